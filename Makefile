@@ -1,0 +1,38 @@
+# Thin wrapper over CMake: `make run`, `make test`, `make bench`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: all deps build build-asan run test test-asan bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVEX_SANITIZE=ON -DSCRIVEX_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+run: build
+	./build/scrivex
+
+test: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-asan
+
+# The sanitizer pass runs the unit and headless tests; the tmux tests need the
+# release binary's timing and are run once above.
+test-asan: build-asan
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE e2e
+
+bench: build
+	cmake --build build -j $(JOBS) --target scrivex_bench
+	./build/bench/scrivex_bench
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,62 @@
+// The platform's error: every failing run-time or toolkit operation raises one.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace scrivex {
+
+// Classic error numbers that users of the program know.
+enum ErrorNumber : int {
+    kErrOverflow = 6,
+    kErrOutOfMemory = 7,
+    kErrBadFileNameOrNumber = 52,
+    kErrFileNotFound = 53,
+    kErrBadFileMode = 54,
+    kErrFileAlreadyOpen = 55,
+    kErrDeviceIO = 57,
+    kErrFileAlreadyExists = 58,
+    kErrBadRecordLength = 59,
+    kErrDiskFull = 61,
+    kErrInputPastEnd = 62,
+    kErrBadRecordNumber = 63,
+    kErrBadFileName = 64,
+    kErrTooManyFiles = 67,
+    kErrDeviceUnavailable = 68,
+    kErrPermissionDenied = 70,
+    kErrDiskNotReady = 71,
+    kErrRenameAcrossDrives = 74,
+    kErrPathFileAccess = 75,
+    kErrPathNotFound = 76,
+    kErrInvalidPropertyValue = 380,
+};
+
+class PlatformError : public std::runtime_error {
+public:
+    PlatformError(int number, std::string text);
+    // An error with the standard text for its number.
+    explicit PlatformError(int number);
+
+    int number() const { return number_; }
+    const std::string& text() const { return text_; }
+
+private:
+    int number_;
+    std::string text_;
+};
+
+// The standard text for an error number ("File not found" for 53); unknown numbers
+// give "Application-defined or object-defined error".
+std::string errorText(int number);
+
+// Maps an errno value to the classic number and text; errors without a classic
+// number keep the operating system's own text (strerror) under number 75
+// (kErrPathFileAccess), the classic catch-all for a failed file operation.
+// ENOENT maps to 53; the file services tell a missing folder (76) apart themselves,
+// because errno alone cannot.
+PlatformError errorFromErrno(int err);
+
+[[noreturn]] void raiseError(int number);
+[[noreturn]] void raiseErrno(int err);
+
+}  // namespace scrivex

@@ -1,0 +1,44 @@
+// Conversions between numbers and text in the classic forms the program's files and
+// boxes use, and the rounding of a value stored into an integer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scrivex {
+
+// The classic number text: a leading blank when the number is not negative, then at most
+// 15 significant digits. Whole numbers have no decimals (" 7", "-12"); a leading zero
+// before the decimal point is dropped (" .5", "-.5"); numbers of 1E+15 and more, or below
+// 1E-04, use the exponent form (" 1E+15", " 2.5E-07"). Not-a-number and infinities give
+// " NaN", " Inf" and "-Inf".
+std::string numberToText(double value);
+
+// The classic text to number: leading blanks and tabs are skipped, then the longest
+// leading number is taken: an optional sign, digits with at most one "." as the decimal
+// point (whatever the locale), and an optional exponent ("e", "E", "d" or "D", an
+// optional sign, digits). Text that does not start with a number gives 0, so " 12abc"
+// gives 12 and "abc" 0. A number too large for a double raises Overflow (6).
+double textToNumber(std::string_view text);
+
+// The value rounded to the nearest whole number, halves to the even neighbour
+// (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), as stored into a 16- or 32-bit integer. A result
+// outside the integer's range, not-a-number and infinities raise Overflow (6).
+std::int16_t toInt16(double value);
+std::int32_t toInt32(double value);
+
+// An integer as printed to a file: a minus sign or a blank, the digits, one trailing
+// blank, CR LF. 7 gives " 7 \r\n", -1 gives "-1 \r\n".
+std::string printInteger(long value);
+
+// Formats a number with a pattern of digit placeholders: "0" always shows a digit, "#"
+// shows one only when it is significant; one "." marks the decimal point and is written
+// as the locale's decimal separator; "," in the integer digits groups thousands with
+// the locale's separator. The value is rounded to the pattern's decimals (halves away
+// from zero). Characters before the first and after the last placeholder are copied.
+// So 1.5 with "#.#" gives "1.5" (or "1,5"), 0.5 with "#.#" gives ".5", 3 with "0.00"
+// gives "3.00". An empty pattern gives the number text without its leading blank.
+std::string formatNumber(double value, std::string_view pattern);
+
+}  // namespace scrivex
