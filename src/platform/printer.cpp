@@ -31,7 +31,7 @@ void writeAll(int fd, std::string_view bytes) {
 
 // A port device or a disk file: bytes go straight to the descriptor.
 class FdDevice : public PrinterDevice {
-public:
+  public:
     explicit FdDevice(int fd) : fd_(fd) {}
     ~FdDevice() override {
         if (fd_ >= 0) ::close(fd_);
@@ -50,14 +50,14 @@ public:
         if (::close(fd) != 0 && errno != EINTR) raiseErrno(errno);
     }
 
-private:
+  private:
     int fd_;
 };
 
 // Ignores SIGPIPE while feeding a child that may leave early; a dead reader then shows as
 // EPIPE instead of ending this program.
 class IgnoreSigpipe {
-public:
+  public:
     IgnoreSigpipe() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -68,7 +68,7 @@ public:
     IgnoreSigpipe(const IgnoreSigpipe&) = delete;
     IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
 
-private:
+  private:
     struct sigaction old_ {};
 };
 
@@ -76,7 +76,7 @@ private:
 // standard input and is started directly with an argument vector, never through a shell,
 // so nothing in the printed text can become a command.
 class SpoolerDevice : public PrinterDevice {
-public:
+  public:
     explicit SpoolerDevice(std::string program) : program_(std::move(program)) {}
 
     void write(std::string_view bytes) override { job_.append(bytes); }
@@ -92,7 +92,7 @@ public:
         deliver(program, job);
     }
 
-private:
+  private:
     static void deliver(const std::string& program, std::string_view job) {
         std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
         int fds[2];
@@ -133,8 +133,7 @@ private:
                 break;
             }
         }
-        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            raiseError(kErrDeviceIO);
+        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) raiseError(kErrDeviceIO);
     }
 
     std::string program_;
@@ -206,7 +205,9 @@ void Printer::print(std::string_view text) {
     send(line);
 }
 
-void Printer::newPage() { send("\f"); }
+void Printer::newPage() {
+    send("\f");
+}
 
 void Printer::endDoc() {
     // The job is over even if closing fails, so the next print starts a new one.

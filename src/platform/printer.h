@@ -13,7 +13,7 @@ namespace scrivex {
 // raises a PlatformError when that fails. Destruction without close() discards nothing that
 // was already written, but a collected job that was never closed is not delivered.
 class PrinterDevice {
-public:
+  public:
     virtual ~PrinterDevice() = default;
     virtual void write(std::string_view bytes) = 0;
     virtual void close() = 0;
@@ -42,7 +42,7 @@ int printerPortOf(std::string_view target);
 // holds its device open until endDoc(). Errors are PlatformErrors raised by the call that
 // met them, so a missing printer shows at the first print.
 class Printer {
-public:
+  public:
     Printer();
     ~Printer();  // ends an open job, ignoring its errors
     Printer(const Printer&) = delete;
@@ -65,7 +65,7 @@ public:
     // restores openPortDevice. Ends an open job first.
     void setPortFactory(PrinterPortFactory factory);
 
-private:
+  private:
     void send(std::string_view bytes);
 
     std::string target_ = "prn";

@@ -1,8 +1,8 @@
 #include "platform/shell.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +20,7 @@ namespace {
 // Ignores SIGINT and SIGQUIT in this process while a child owns the terminal, so Ctrl+C
 // reaches only the child; the previous handling comes back on destruction.
 class IgnoreInterrupts {
-public:
+  public:
     IgnoreInterrupts() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -35,7 +35,7 @@ public:
     IgnoreInterrupts(const IgnoreInterrupts&) = delete;
     IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
 
-private:
+  private:
     struct sigaction oldInt_ {};
     struct sigaction oldQuit_ {};
 };

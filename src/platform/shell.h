@@ -8,7 +8,7 @@ namespace scrivex {
 
 // What the program showing the screen does around a shell run. Implemented by the toolkit.
 class ShellHost {
-public:
+  public:
     virtual ~ShellHost() = default;
     // Put the terminal back in its normal mode so the shell owns it.
     virtual void suspend() = 0;

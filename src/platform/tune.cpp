@@ -12,11 +12,13 @@ namespace {
 
 constexpr int kIllegalFunctionCall = 5;
 
-[[noreturn]] void illegal() { throw PlatformError(kIllegalFunctionCall, "Illegal function call"); }
+[[noreturn]] void illegal() {
+    throw PlatformError(kIllegalFunctionCall, "Illegal function call");
+}
 
 // Reads the tune left to right, keeping PLAY's running state between commands.
 class TuneParser {
-public:
+  public:
     explicit TuneParser(std::string_view text) : text_(text) {}
 
     Tune parse() {
@@ -32,14 +34,24 @@ public:
         return std::move(tune_);
     }
 
-private:
+  private:
     void command(char c) {
         switch (c) {
-            case 'T': tempo_ = number(32, 255); break;
-            case 'L': length_ = number(1, 64); break;
-            case 'O': octave_ = number(0, 6); break;
-            case '>': octave_ = std::min(octave_ + 1, 6); break;
-            case '<': octave_ = std::max(octave_ - 1, 0); break;
+            case 'T':
+                tempo_ = number(32, 255);
+                break;
+            case 'L':
+                length_ = number(1, 64);
+                break;
+            case 'O':
+                octave_ = number(0, 6);
+                break;
+            case '>':
+                octave_ = std::min(octave_ + 1, 6);
+                break;
+            case '<':
+                octave_ = std::max(octave_ - 1, 0);
+                break;
             case 'N': {
                 int n = number(0, 84);
                 double ms = dotted(lengthMs(length_));
@@ -50,21 +62,37 @@ private:
                 break;
             }
             case 'P':
-            case 'R': rest(dotted(lengthMs(number(1, 64)))); break;
-            case 'M': mode(); break;
-            default: illegal();
+            case 'R':
+                rest(dotted(lengthMs(number(1, 64))));
+                break;
+            case 'M':
+                mode();
+                break;
+            default:
+                illegal();
         }
     }
 
     void mode() {
         if (pos_ >= text_.size()) illegal();
         switch (std::toupper(static_cast<unsigned char>(text_[pos_++]))) {
-            case 'N': articulation_ = 7.0 / 8.0; break;
-            case 'L': articulation_ = 1.0; break;
-            case 'S': articulation_ = 3.0 / 4.0; break;
-            case 'B': tune_.background = true; break;
-            case 'F': tune_.background = false; break;
-            default: illegal();
+            case 'N':
+                articulation_ = 7.0 / 8.0;
+                break;
+            case 'L':
+                articulation_ = 1.0;
+                break;
+            case 'S':
+                articulation_ = 3.0 / 4.0;
+                break;
+            case 'B':
+                tune_.background = true;
+                break;
+            case 'F':
+                tune_.background = false;
+                break;
+            default:
+                illegal();
         }
     }
 
@@ -136,16 +164,22 @@ double Tune::durationMs() const {
     return total;
 }
 
-Tune parseTune(std::string_view mml) { return TuneParser(mml).parse(); }
+Tune parseTune(std::string_view mml) {
+    return TuneParser(mml).parse();
+}
 
-double noteFrequency(int noteNumber) { return 440.0 * std::pow(2.0, (noteNumber - 46) / 12.0); }
+double noteFrequency(int noteNumber) {
+    return 440.0 * std::pow(2.0, (noteNumber - 46) / 12.0);
+}
 
 std::vector<int16_t> synthesiseTune(const Tune& tune, int sampleRate) {
     constexpr double kAmplitude = 9000;  // well below full scale: square waves are loud
     constexpr double kRampMs = 3;
     std::vector<int16_t> pcm;
     if (sampleRate <= 0) return pcm;
-    auto sampleAt = [&](double ms) { return static_cast<size_t>(std::llround(ms * sampleRate / 1000)); };
+    auto sampleAt = [&](double ms) {
+        return static_cast<size_t>(std::llround(ms * sampleRate / 1000));
+    };
 
     double elapsedMs = 0;
     for (const TuneNote& note : tune.notes) {
