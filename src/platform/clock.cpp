@@ -33,8 +33,12 @@ SystemClock systemClock;
 Clock* currentClock = &systemClock;
 }  // namespace
 
-Clock& clock() { return *currentClock; }
+Clock& clock() {
+    return *currentClock;
+}
 
-void setClock(Clock* c) { currentClock = c != nullptr ? c : &systemClock; }
+void setClock(Clock* c) {
+    currentClock = c != nullptr ? c : &systemClock;
+}
 
 }  // namespace scrivex

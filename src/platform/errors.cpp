@@ -40,30 +40,44 @@ constexpr ErrorEntry kErrorTexts[] = {
 // The classic number for an errno value, or 0 when there is none.
 int classicNumber(int err) {
     switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return kErrPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kErrDiskFull;
-    case ENOMEM: return kErrOutOfMemory;
-    case EIO: return kErrDeviceIO;
-    case EISDIR:
-    case ELOOP: return kErrPathFileAccess;
-    case ENAMETOOLONG: return kErrBadFileName;
-    case EBADF: return kErrBadFileNameOrNumber;
-    case EBUSY:
-    case ENXIO:
-    case ENODEV: return kErrDeviceUnavailable;
-    case EEXIST:
-    case ENOTEMPTY: return kErrFileAlreadyExists;
-    case EMFILE:
-    case ENFILE: return kErrTooManyFiles;
-    case EXDEV: return kErrRenameAcrossDrives;
-    default: return 0;
+        case ENOENT:
+            return kErrFileNotFound;
+        case ENOTDIR:
+            return kErrPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return kErrPermissionDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kErrDiskFull;
+        case ENOMEM:
+            return kErrOutOfMemory;
+        case EIO:
+            return kErrDeviceIO;
+        case EISDIR:
+        case ELOOP:
+            return kErrPathFileAccess;
+        case ENAMETOOLONG:
+            return kErrBadFileName;
+        case EBADF:
+            return kErrBadFileNameOrNumber;
+        case EBUSY:
+        case ENXIO:
+        case ENODEV:
+            return kErrDeviceUnavailable;
+        case EEXIST:
+        case ENOTEMPTY:
+            return kErrFileAlreadyExists;
+        case EMFILE:
+        case ENFILE:
+            return kErrTooManyFiles;
+        case EXDEV:
+            return kErrRenameAcrossDrives;
+        default:
+            return 0;
     }
 }
 
@@ -86,8 +100,12 @@ PlatformError errorFromErrno(int err) {
     return PlatformError(kErrPathFileAccess, std::strerror(err));
 }
 
-void raiseError(int number) { throw PlatformError(number); }
+void raiseError(int number) {
+    throw PlatformError(number);
+}
 
-void raiseErrno(int err) { throw errorFromErrno(err); }
+void raiseErrno(int err) {
+    throw errorFromErrno(err);
+}
 
 }  // namespace scrivex

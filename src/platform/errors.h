@@ -32,7 +32,7 @@ enum ErrorNumber : int {
 };
 
 class PlatformError : public std::runtime_error {
-public:
+  public:
     PlatformError(int number, std::string text);
     // An error with the standard text for its number.
     explicit PlatformError(int number);
@@ -40,7 +40,7 @@ public:
     int number() const { return number_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     int number_;
     std::string text_;
 };

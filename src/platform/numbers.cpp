@@ -11,7 +11,9 @@ namespace scrivex {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The shortest decimal digits that read back as `value` (which is finite and not
 // negative), with the number of digits before the decimal point: 2.675 gives "2675", 1;
@@ -144,8 +146,8 @@ double textToNumber(std::string_view text) {
     }
     if (!anyDigit) return 0;
     long exponent = 0;
-    if (at + 1 < text.size() && (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' ||
-                                 text[at] == 'D')) {
+    if (at + 1 < text.size() &&
+        (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D')) {
         std::size_t e = at + 1;
         bool expNegative = false;
         if (text[e] == '+' || text[e] == '-') {
@@ -239,7 +241,9 @@ std::string formatNumber(double value, std::string_view pattern) {
     // 3. Integer digits, at least as many as the "0" placeholders ask for.
     std::string intDigits;
     for (long i = 0; i < d.pointPos; ++i) intDigits += digitAt(d, i);
-    while (static_cast<int>(intDigits.size()) < minIntDigits) intDigits.insert(0, "0");
+    if (static_cast<int>(intDigits.size()) < minIntDigits) {
+        intDigits = std::string(minIntDigits - intDigits.size(), '0') + intDigits;
+    }
     const std::string decimalPoint = localeDecimalPoint();
     if (grouping && intDigits.size() > 3) {
         const std::string sep = localeThousandsSeparator(decimalPoint);
