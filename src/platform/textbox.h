@@ -9,11 +9,12 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/textbox_layout.h"
 
 namespace scrivex {
 
 class TextBox : public Control {
-public:
+  public:
     static constexpr int kMaxLength = 32767;
 
     enum class ScrollBars { None, Horizontal, Vertical, Both };
@@ -27,8 +28,10 @@ public:
     // Multi-line only: Both = wide box; Vertical = word-wrap box.
     void setScrollBars(ScrollBars s);
     ScrollBars scrollBars() const { return scrollBars_; }
-    bool wordWrap() const { return multiLine_ && scrollBars_ != ScrollBars::Both &&
-                                   scrollBars_ != ScrollBars::Horizontal; }
+    bool wordWrap() const {
+        return multiLine_ && scrollBars_ != ScrollBars::Both &&
+               scrollBars_ != ScrollBars::Horizontal;
+    }
     // A bordered box draws a frame in its outer cells (height 3 for a single line).
     void setBorder(bool b);
     bool border() const { return border_; }
@@ -70,18 +73,48 @@ public:
     // Display lines as laid out now: for tests and benchmarks.
     int displayLineCount() const;
 
-private:
+  private:
     class Layout;  // display lines of the text; defined in the .cpp
 
+    // Replaces [from, to) with `with`, leaves the caret after it and raises Change when the
+    // text really changed.
     void replaceRange(int from, int to, const std::string& with);
     void moveCaret(int pos, bool extend);
     void ensureCaretVisible();
     void textChanged();
 
+    TextLayout::Mode layoutMode() const;
+    // Lays the text out again when the mode or the wrap width changed (e.g. after a resize).
+    void sync() const;
+    bool hasVBar() const;
+    bool hasHBar() const;
+    // The cells that show text, control-relative (inside the border, beside the bars).
+    Rect textArea() const;
+    int caretLine() const;
+    // Clamps to the text and keeps a position off the middle of a CR LF pair.
+    int snap(int pos) const;
+    int stepLeft(int pos) const;
+    int stepRight(int pos) const;
+    int wordLeft(int pos) const;
+    int wordRight(int pos) const;
+    void setSelection(int anchor, int caret);
+    void moveToColumn(int line, int col, bool extend);
+    // Typing: refused with a beep when the text would grow past kMaxLength.
+    void typeText(const std::string& s);
+    bool handleNavigation(const KeyEvent& k);
+    // The position under a text-area cell (rows outside the area reach the lines beyond).
+    int positionAtCell(int row, int col, bool& atLineEnd) const;
+    void selectWordAt(int pos);
+    void scrollRows(int delta);
+    void scrollCols(int delta);
+    bool handleBarPress(const MouseEvent& m);
+    void paintBars(Painter& p, const Rect& area) const;
+    void paintBorder(Painter& p, Colour fgc, Colour bgc) const;
+
     std::string text_;
     int selStart_ = 0;
     int selLength_ = 0;
-    int anchor_ = 0;  // the fixed end of a selection made with Shift or the mouse
+    int anchor_ = 0;           // the fixed end of a selection made with Shift or the mouse
     bool caretAtEnd_ = false;  // the moving end is selStart + selLength
     int firstRow_ = 0;
     int firstCol_ = 0;
@@ -90,6 +123,9 @@ private:
     ScrollBars scrollBars_ = ScrollBars::None;
     bool border_ = false;
     bool dragging_ = false;
+    // The caret at a wrap point is drawn at the end of the upper line rather than at the
+    // start of the next one (after End, or Up/Down to a short line).
+    bool atLineEnd_ = false;
     std::unique_ptr<Layout> layout_;
 };
 
