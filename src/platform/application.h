@@ -125,6 +125,8 @@ public:
     // --- Timers ---
     void addTimer(Timer* t);
     void removeTimer(Timer* t);
+    // When the next running timer falls due (monotonic ms), or -1 when none runs.
+    std::int64_t nextTimerDue() const;
     std::int64_t nowMs() const { return clock_.monotonicMs(); }
 
     // --- Message and input boxes: records for tests ---
@@ -144,6 +146,8 @@ private:
     void fireTimers();
     int nextTimerWait() const;
     void collectGarbage();
+    // The icons of minimised windows on the last row, with their windows.
+    std::vector<Rect> iconRects(std::vector<Form*>* owners) const;
 
     friend class Form;
     void formUnloaded(Form& f);
@@ -163,6 +167,11 @@ private:
     std::vector<DialogRecord> dialogs_;
     std::function<bool()> starved_;
     CellBuffer frame_;
+    CellBuffer presented_;  // what the terminal was last given, to send only changes
+    std::optional<Point> presentedCaret_;
+    bool presentedOnce_ = false;
+    Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
+    int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
     bool dirty_ = true;
     bool busy_ = false;
     bool ended_ = false;

@@ -136,8 +136,8 @@ protected:
 // A drop-down list: shows the selected item; arrows change it, Alt+Down or a click opens the list.
 class ComboBox : public ListBox {
 public:
-    ComboBox(Form& f, std::string name, int index)
-        : ListBox(f, std::move(name), index, ControlKind::ComboBox) {}
+    ComboBox(Form& f, std::string name, int index, ControlKind kind = ControlKind::ComboBox)
+        : ListBox(f, std::move(name), index, kind) {}
     void paint(Painter& p) const override;
     bool handleKey(const KeyEvent& k) override;
     bool handleMouse(const MouseEvent& m) override;
@@ -146,7 +146,7 @@ public:
     // The open list, drawn by the form over everything else (screen coordinates).
     void paintDropDown(Painter& screen) const;
     Rect dropDownRect() const;
-    bool handleDropDownMouse(const MouseEvent& screenEvent);
+    virtual bool handleDropDownMouse(const MouseEvent& screenEvent);
     void closeDropDown() { dropped_ = false; invalidate(); }
 
 private:
@@ -161,6 +161,8 @@ public:
     int interval() const { return interval_; }
     void setInterval(int ms);  // 0 stops it
     bool running() const { return enabled() && interval_ > 0; }
+    // Enabling a timer starts its interval afresh.
+    void setEnabled(bool e) override;
     std::function<void(int index)> onTimer;
     void paint(Painter&) const override {}
     bool canTakeFocus() const override { return false; }

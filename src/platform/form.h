@@ -78,12 +78,16 @@ public:
     template <class C>
     C& get(std::string_view name, int index = -1) const {
         Control* c = find(name, index);
+        if (!c && hasControlNamed(name))
+            throw PlatformError(340, "Control array element does not exist");
         if (!c) throw PlatformError(730, "Control not found");
         C* typed = dynamic_cast<C*>(c);
         if (!typed) throw PlatformError(13, "Type mismatch");
         return *typed;
     }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // Whether any control (or element of a control array) has this name.
+    bool hasControlNamed(std::string_view name) const;
     MenuBar& menuBar() { return menuBar_; }
     const MenuBar& menuBar() const { return menuBar_; }
     // Raises error 730 when there is no such item.
@@ -146,6 +150,10 @@ public:
 
     // --- Toolkit side ---
     void paint(Painter& screen, bool active) const;
+    // The open drop-down menu or combo-box list, drawn over every window.
+    void paintOverlay(Painter& screen) const;
+    // A maximised window takes the new screen size (raising Resize when it changes).
+    void fitScreen();
     // A key for this window (the active one); true if used.
     bool handleKey(const KeyEvent& k);
     // A mouse event in screen coordinates; true if used.
@@ -159,6 +167,8 @@ public:
     bool menuOpen() const;
     void openMenu(int titlePosition);  // raises the title's Click first
     void closeMenu();
+    // Menu mode on the bar without a drop-down (a lone Esc): the first title highlighted.
+    void openMenuBar();
 
     // Called by Application when the window is loaded (after construction) and unloaded.
     void markLoaded(Application& app);
@@ -169,6 +179,19 @@ private:
     bool handleMenuKey(const KeyEvent& k);
     bool handleMenuMouse(const MouseEvent& m);
     void paintMenu(Painter& screen) const;
+    void paintMenuBar(Painter& screen) const;
+    struct TitleSpan {
+        int position;  // in menuBar().titles()
+        int col;       // screen column of the first cell
+        int width;
+    };
+    std::vector<TitleSpan> titleSpans() const;
+    Rect dropDownRect(int position) const;
+    std::vector<Control*> tabOrder() const;
+    Control* controlAt(Point screen) const;
+    void paintControl(const Control& c, const Painter& area) const;
+    bool hasMenuBar() const;
+    void resized(const Rect& before);
 
     std::string name_;
     FormStyle style_;
@@ -186,6 +209,9 @@ private:
     MenuBar menuBar_;
     std::unique_ptr<MenuState> menu_;
     Control* active_ = nullptr;
+    Control* captured_ = nullptr;  // the control that got the mouse press, for drag and release
+    bool everShown_ = false;
+    bool unloading_ = false;
     CommandButton* defaultButton_ = nullptr;
     CommandButton* cancelButton_ = nullptr;
 };

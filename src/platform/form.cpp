@@ -1,0 +1,605 @@
+// A window: building from tables, lookup, lifecycle, focus, painting and key dispatch.
+// Menu mode lives in form_menu.cpp.
+#include "platform/form.h"
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/cp437.h"
+#include "platform/drawing.h"
+#include "platform/filelists.h"
+#include "platform/form_menu_state.h"
+#include "platform/painter.h"
+#include "platform/pcchar.h"
+#include "platform/textbox.h"
+
+namespace scrivex {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperCaseChar(static_cast<unsigned char>(a[i])) !=
+            upperCaseChar(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::unique_ptr<Control> makeControl(Form& f, const ControlSpec& row) {
+    std::string name = row.name ? row.name : "";
+    switch (row.kind) {
+        case ControlKind::Label: {
+            auto c = std::make_unique<Label>(f, name, row.index);
+            if (row.flags & cf::AlignRight) c->setAlignment(Label::Align::Right);
+            if (row.flags & cf::AlignCentre) c->setAlignment(Label::Align::Centre);
+            return c;
+        }
+        case ControlKind::CommandButton:
+            return std::make_unique<CommandButton>(f, name, row.index);
+        case ControlKind::TextBox: {
+            auto c = std::make_unique<TextBox>(f, name, row.index);
+            c->setMultiLine(row.flags & cf::MultiLine);
+            bool h = row.flags & cf::ScrollH, v = row.flags & cf::ScrollV;
+            c->setScrollBars(h && v ? TextBox::ScrollBars::Both
+                             : h    ? TextBox::ScrollBars::Horizontal
+                             : v    ? TextBox::ScrollBars::Vertical
+                                    : TextBox::ScrollBars::None);
+            c->setBorder(row.flags & cf::Border);
+            return c;
+        }
+        case ControlKind::CheckBox:
+            return std::make_unique<CheckBox>(f, name, row.index);
+        case ControlKind::OptionButton:
+            return std::make_unique<OptionButton>(f, name, row.index);
+        case ControlKind::Frame:
+            return std::make_unique<Frame>(f, name, row.index);
+        case ControlKind::PictureBox: {
+            auto c = std::make_unique<PictureBox>(f, name, row.index);
+            c->setBorder(row.flags & cf::Border);
+            return c;
+        }
+        case ControlKind::ListBox:
+            return std::make_unique<ListBox>(f, name, row.index);
+        case ControlKind::ComboBox:
+            return std::make_unique<ComboBox>(f, name, row.index);
+        case ControlKind::DriveList:
+            return std::make_unique<DriveList>(f, name, row.index);
+        case ControlKind::DirList:
+            return std::make_unique<DirList>(f, name, row.index);
+        case ControlKind::FileList:
+            return std::make_unique<FileList>(f, name, row.index);
+        case ControlKind::Timer:
+            return std::make_unique<Timer>(f, name, row.index);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Form::Form(std::string name, FormStyle style)
+    : name_(std::move(name)), style_(style), menu_(std::make_unique<MenuState>()) {}
+
+Form::~Form() {
+    active_ = nullptr;
+    captured_ = nullptr;
+    // Controls go first while the form is whole (timers unregister in their destructors).
+    controls_.clear();
+}
+
+Application& Form::app() const {
+    return app_ ? *app_ : Application::instance();
+}
+
+// --- Building ---
+
+void Form::addControls(std::span<const ControlSpec> table) {
+    for (const ControlSpec& row : table) {
+        std::unique_ptr<Control> c = makeControl(*this, row);
+        if (!c) continue;
+        if (row.container && *row.container) {
+            Control* holder = nullptr;
+            for (const auto& other : controls_)
+                if (other->isContainer() && sameName(other->name(), row.container)) {
+                    holder = other.get();
+                    break;
+                }
+            if (!holder)
+                throw PlatformError(730, std::string("Container not found: ") + row.container);
+            c->setContainer(holder);
+        }
+        c->move(row.left, row.top, row.width, row.height);
+        std::string caption = fromUtf8(row.caption ? row.caption : "");
+        if (row.kind == ControlKind::TextBox) {
+            if (!caption.empty()) c->setText(caption);
+        } else if (row.kind != ControlKind::ListBox && row.kind != ControlKind::ComboBox &&
+                   row.kind < ControlKind::DriveList) {
+            c->setCaption(caption);
+        }
+        if (row.fg >= 0) c->setForeColor(row.fg);
+        if (row.bg >= 0) c->setBackColor(row.bg);
+        c->setTabIndex(row.tabIndex >= 0 ? row.tabIndex : static_cast<int>(controls_.size()));
+        if (row.flags & cf::Hidden) c->setVisible(false);
+        if (row.flags & cf::Disabled) c->setEnabled(false);
+        if (row.flags & cf::NoTabStop) c->setTabStop(false);
+        if (row.kind == ControlKind::CommandButton) {
+            auto* b = static_cast<CommandButton*>(c.get());
+            if (row.flags & cf::Default) defaultButton_ = b;
+            if (row.flags & cf::Cancel) cancelButton_ = b;
+        }
+        controls_.push_back(std::move(c));
+    }
+}
+
+void Form::setMenu(std::span<const MenuSpec> table) {
+    menuBar_.build(table);
+}
+
+// --- Lookup ---
+
+Control* Form::find(std::string_view name, int index) const {
+    for (const auto& c : controls_)
+        if (c->index() == index && sameName(c->name(), name)) return c.get();
+    return nullptr;
+}
+
+bool Form::hasControlNamed(std::string_view name) const {
+    for (const auto& c : controls_)
+        if (sameName(c->name(), name)) return true;
+    return false;
+}
+
+MenuItem& Form::menu(std::string_view name, int index) const {
+    MenuItem* m = menuBar_.find(name, index);
+    if (!m) throw PlatformError(730, "Control not found");
+    return *m;
+}
+
+// --- Properties ---
+
+void Form::setCaption(std::string c) {
+    caption_ = std::move(c);
+    if (Application::exists()) Application::instance().invalidate();
+}
+
+void Form::resized(const Rect& before) {
+    if (Application::exists()) Application::instance().invalidate();
+    bool sizeChanged = before.width != rect_.width || before.height != rect_.height;
+    if (sizeChanged && loaded_) Form_Resize();
+}
+
+void Form::move(int left, int top, int width, int height) {
+    Rect before = rect_;
+    Rect r{top, left, std::max(0, height), std::max(0, width)};
+    normalRect_ = r;
+    if (state_ == WindowState::Normal) {
+        rect_ = r;
+        resized(before);
+    }
+}
+
+int Form::clientWidth() const {
+    return state_ == WindowState::Minimized ? 0 : std::max(0, clientRect().width);
+}
+
+int Form::clientHeight() const {
+    return state_ == WindowState::Minimized ? 0 : std::max(0, clientRect().height);
+}
+
+bool Form::hasMenuBar() const {
+    for (const auto& t : menuBar_.titles())
+        if (t->visible()) return true;
+    return false;
+}
+
+Rect Form::clientRect() const {
+    Rect r = rect_;
+    if (style_.frame) r = Rect{r.top + 1, r.left + 1, r.height - 2, r.width - 2};
+    if (hasMenuBar()) r = Rect{r.top + 1, r.left, r.height - 1, r.width};
+    if (r.height < 0) r.height = 0;
+    if (r.width < 0) r.width = 0;
+    return r;
+}
+
+void Form::setWindowState(WindowState s) {
+    if (s == state_) return;
+    Rect before = state_ == WindowState::Minimized ? Rect{} : rect_;
+    closeMenu();
+    state_ = s;
+    if (s == WindowState::Maximized) {
+        int rows = Application::exists() ? Application::instance().screenRows() : rect_.height;
+        int cols = Application::exists() ? Application::instance().screenCols() : rect_.width;
+        rect_ = Rect{0, 0, rows, cols};
+    } else if (s == WindowState::Normal) {
+        rect_ = normalRect_;
+    }
+    if (Application::exists()) {
+        Application& a = Application::instance();
+        if (s == WindowState::Minimized) {
+            // The icon leaves the front: the window below it becomes the active one.
+            auto& z = a.zorder_;
+            auto it = std::find(z.begin(), z.end(), this);
+            if (it != z.end()) {
+                z.erase(it);
+                z.insert(z.begin(), this);
+            }
+        } else if (visible_) {
+            a.bringToFront(*this);
+        }
+    }
+    Rect after = s == WindowState::Minimized ? Rect{} : rect_;
+    if (Application::exists()) Application::instance().invalidate();
+    if (loaded_ && (before.width != after.width || before.height != after.height)) Form_Resize();
+}
+
+void Form::fitScreen() {
+    if (state_ != WindowState::Maximized || !Application::exists()) return;
+    Rect before = rect_;
+    const Application& a = Application::instance();
+    rect_ = Rect{0, 0, a.screenRows(), a.screenCols()};
+    resized(before);
+}
+
+void Form::setForeColor(int c) {
+    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+    foreColor_ = c;
+    if (Application::exists()) Application::instance().invalidate();
+}
+
+void Form::setBackColor(int c) {
+    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+    backColor_ = c;
+    if (Application::exists()) Application::instance().invalidate();
+}
+
+// --- Lifecycle ---
+
+void Form::markLoaded(Application& a) {
+    app_ = &a;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::markUnloaded() {
+    loaded_ = false;
+    visible_ = false;
+}
+
+void Form::show() {
+    if (!loaded_) return;
+    bool first = !everShown_;
+    everShown_ = true;
+    visible_ = true;
+    app().formShown(*this);
+    if (!active_ || !active_->canTakeFocus()) {
+        auto order = tabOrder();
+        if (!order.empty()) setActiveControl(order.front());
+    }
+    if (first && loaded_) Form_Resize();
+}
+
+void Form::showModal() {
+    show();
+    if (!loaded_ || !visible_) return;
+    app().runModal(*this);
+}
+
+void Form::hide() {
+    if (!visible_) return;
+    closeMenu();
+    visible_ = false;
+    captured_ = nullptr;
+    if (app_) app_->formHidden(*this);
+}
+
+bool Form::unload() {
+    if (!loaded_) return true;
+    if (unloading_) return true;
+    unloading_ = true;
+    int cancel = 0;
+    try {
+        Form_Unload(cancel);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    unloading_ = false;
+    if (cancel != 0) return false;
+    hide();
+    markUnloaded();
+    if (app_) app_->formUnloaded(*this);
+    return true;
+}
+
+// --- Focus ---
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> order;
+    for (const auto& c : controls_)
+        if (c->tabStop() && c->canTakeFocus()) order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
+    return order;
+}
+
+void Form::setActiveControl(Control* c) {
+    if (c == active_) return;
+    Control* old = active_;
+    active_ = c;
+    if (Application::exists()) Application::instance().invalidate();
+    if (old) {
+        old->focusChanged(false);
+        if (old->onLostFocus) old->onLostFocus(old->index());
+    }
+    // A LostFocus reaction may have moved the focus elsewhere; then that choice stands.
+    if (c && active_ == c) {
+        c->focusChanged(true);
+        if (c->onGotFocus) c->onGotFocus(c->index());
+    }
+}
+
+void Form::focusNext(bool backwards) {
+    auto order = tabOrder();
+    if (order.empty()) return;
+    auto it = std::find(order.begin(), order.end(), active_);
+    int n = static_cast<int>(order.size());
+    int i;
+    if (it == order.end()) {
+        // Not in the order (a control without tab stop): go by tab index from there.
+        i = backwards ? n - 1 : 0;
+        if (active_) {
+            for (int j = 0; j < n; ++j)
+                if (order[j]->tabIndex() > active_->tabIndex()) {
+                    i = backwards ? (j - 1 + n) % n : j;
+                    break;
+                }
+        }
+    } else {
+        i = static_cast<int>(it - order.begin());
+        i = (i + (backwards ? n - 1 : 1)) % n;
+    }
+    setActiveControl(order[i]);
+}
+
+// --- Painting ---
+
+void Form::paintControl(const Control& c, const Painter& area) const {
+    if (!c.visible()) return;
+    Painter p = area.sub(c.rect());
+    c.paint(p);
+    if (!c.isContainer()) return;
+    for (const auto& child : controls_)
+        if (child->container() == &c) paintControl(*child, p);
+}
+
+void Form::paint(Painter& screen, bool active) const {
+    if (state_ == WindowState::Minimized || rect_.empty()) return;
+    Colour fore = static_cast<Colour>(foreColor_);
+    Colour back = static_cast<Colour>(backColor_);
+    Point o = screen.origin();
+    Rect local{rect_.top - o.row, rect_.left - o.col, rect_.height, rect_.width};
+    if (style_.frame) {
+        Colour bb = lookColour(look::BorderBg);
+        Colour bf = active ? lookColour(look::BorderFg) : lookColour(look::DisabledFg);
+        screen.fill(local, ' ', bf, bb);
+        if (lookThreeD()) {
+            Painter framed = screen;
+            borderBox(framed, local, bf, bb);
+        } else {
+            screen.box(local, bf, bb);
+        }
+        if (style_.titleBar && !caption_.empty()) {
+            Colour tb = lookColour(active ? look::TitleBg : look::MenuBg);
+            Colour tf = lookColour(active ? look::TitleFg : look::MenuFg);
+            std::string t = " " + caption_ + " ";
+            int w = std::min(static_cast<int>(t.size()), rect_.width - 2);
+            int col = local.left + (rect_.width - w) / 2;
+            Painter title = screen.sub({local.top, col, 1, w});
+            title.text(0, 0, t, tf, tb);
+        }
+    }
+    paintMenuBar(screen);
+    Rect client = clientRect();
+    Rect cl{client.top - o.row, client.left - o.col, client.height, client.width};
+    screen.fill(cl, ' ', fore, back);
+    Painter area = screen.sub(cl);
+    for (const auto& c : controls_)
+        if (c->container() == nullptr) paintControl(*c, area);
+}
+
+void Form::paintOverlay(Painter& screen) const {
+    if (menuOpen()) {
+        paintMenu(screen);
+        return;
+    }
+    if (active_ && active_->kind() >= ControlKind::ComboBox &&
+        active_->kind() <= ControlKind::DriveList) {
+        if (auto* combo = dynamic_cast<const ComboBox*>(active_); combo && combo->droppedDown())
+            combo->paintDropDown(screen);
+    }
+}
+
+std::optional<Point> Form::caret() const {
+    if (menuOpen() || state_ == WindowState::Minimized || !visible_) return std::nullopt;
+    if (!active_ || !active_->shown()) return std::nullopt;
+    auto c = active_->caret();
+    if (!c) return std::nullopt;
+    Rect sr = active_->screenRect();
+    Point p{sr.top + c->row, sr.left + c->col};
+    if (!clientRect().contains(p)) return std::nullopt;
+    return p;
+}
+
+// --- Keys ---
+
+namespace {
+
+ComboBox* droppedCombo(Control* c) {
+    auto* combo = dynamic_cast<ComboBox*>(c);
+    return combo && combo->droppedDown() ? combo : nullptr;
+}
+
+}  // namespace
+
+bool Form::handleKey(const KeyEvent& k) {
+    // 1. An open menu or drop-down list takes the key.
+    if (menuOpen()) return handleMenuKey(k);
+    if (ComboBox* combo = droppedCombo(active_); combo && combo->handleKey(k)) return true;
+
+    // 2. Window keys.
+    if (k.ctrl && !k.alt && !k.shift && k.code == key::F(4)) {
+        unload();
+        return true;
+    }
+    if (k.ctrl && !k.alt && !k.shift && k.code == key::F(9)) {
+        if (style_.sizable && app().modalTop() != this) setWindowState(WindowState::Minimized);
+        return true;
+    }
+
+    // 3. Menu accelerators; a disabled item's accelerator swallows the key.
+    bool swallowed = false;
+    if (MenuItem* item = menuBar_.accelerated(k, &swallowed)) {
+        item->click();
+        return true;
+    }
+    if (swallowed) return true;
+
+    // 4. Alt+letter: a menu title, else the control with that access letter.
+    bool letter = (k.code >= 'A' && k.code <= 'Z') || (k.code >= '0' && k.code <= '9');
+    if (k.alt && !k.ctrl && letter) {
+        auto& titles = menuBar_.titles();
+        for (int i = 0; i < static_cast<int>(titles.size()); ++i)
+            if (titles[i]->visible() && titles[i]->enabled() && titles[i]->accessKey() == k.code) {
+                openMenu(i);
+                return true;
+            }
+        for (const auto& cp : controls_) {
+            Control* c = cp.get();
+            if (c->accessKey() != k.code || !c->shown() || !c->enabled()) continue;
+            if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
+                // The next control in tab order takes the focus.
+                auto order = tabOrder();
+                for (Control* o : order)
+                    if (o->tabIndex() > c->tabIndex()) {
+                        setActiveControl(o);
+                        return true;
+                    }
+                continue;
+            }
+            if (!c->canTakeFocus()) continue;
+            if (c->kind() == ControlKind::CommandButton) {
+                static_cast<CommandButton*>(c)->press();
+            } else if (c->kind() == ControlKind::OptionButton) {
+                setActiveControl(c);
+                static_cast<OptionButton*>(c)->setValue(true);
+            } else if (c->kind() == ControlKind::CheckBox) {
+                setActiveControl(c);
+                auto* box = static_cast<CheckBox*>(c);
+                box->setValue(1 - box->value());
+            } else {
+                setActiveControl(c);
+            }
+            return true;
+        }
+    }
+
+    // 5 to 7. The focused control: KeyDown, KeyPress, then its own handling.
+    Control* c = active_;
+    if (c && c->canTakeFocus()) {
+        int code = k.code;
+        if (c->onKeyDown) {
+            c->onKeyDown(c->index(), code, k.shiftMask());
+            if (code == 0) return true;
+            if (!loaded_ || active_ != c) return true;
+        }
+        KeyEvent typed = k;
+        if (k.ch != 0 && c->onKeyPress) {
+            int ascii = k.ch;
+            c->onKeyPress(c->index(), ascii);
+            if (ascii == 0) return true;
+            if (!loaded_ || active_ != c) return true;
+            typed.ch = ascii;
+        }
+        if (c->handleKey(typed)) return true;
+    }
+
+    // 8. Form keys.
+    if (k.ctrl || k.alt) return false;
+    if (k.code == key::Tab) {
+        focusNext(k.shift);
+        return true;
+    }
+    if (k.code == key::Enter && !k.shift) {
+        if (c && (c->wantsKey(k) || c->kind() == ControlKind::CommandButton)) return false;
+        if (defaultButton_ && defaultButton_->shown() && defaultButton_->enabled()) {
+            defaultButton_->fireClick();
+            return true;
+        }
+        return false;
+    }
+    if (k.code == key::Escape && !k.shift) {
+        if (cancelButton_ && cancelButton_->shown() && cancelButton_->enabled()) {
+            cancelButton_->fireClick();
+            return true;
+        }
+        if (hasMenuBar()) {
+            openMenuBar();
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Mouse ---
+
+Control* Form::controlAt(Point p) const {
+    auto hits = [&](const Control& c) {
+        if (!c.shown()) return false;
+        Rect r = c.screenRect().intersect(clientRect());
+        for (const Control* k = c.container(); k; k = k->container())
+            r = r.intersect(k->screenRect());
+        return r.contains(p);
+    };
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if (!(*it)->isContainer() && hits(**it)) return it->get();
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if ((*it)->isContainer() && hits(**it)) return it->get();
+    return nullptr;
+}
+
+bool Form::handleMouse(const MouseEvent& m) {
+    using K = MouseEvent::Kind;
+    if (hasMenuBar() && handleMenuMouse(m)) return true;
+    Point p{m.row, m.col};
+    if (ComboBox* combo = droppedCombo(active_)) {
+        if (combo->handleDropDownMouse(m)) return true;
+        if (m.kind == K::Press) combo->closeDropDown();
+    }
+    auto relative = [&](Control* c) {
+        Rect r = c->screenRect();
+        MouseEvent e = m;
+        e.row -= r.top;
+        e.col -= r.left;
+        return e;
+    };
+    if (m.kind == K::Drag || m.kind == K::Release) {
+        Control* c = captured_;
+        if (m.kind == K::Release) captured_ = nullptr;
+        if (c && c->shown()) return c->handleMouse(relative(c));
+        return rect_.contains(p);
+    }
+    if (!rect_.contains(p)) return false;
+    Control* c = controlAt(p);
+    if (!c) return true;
+    if (!c->enabled()) return true;
+    if (m.kind == K::Press || m.kind == K::DoubleClick) {
+        captured_ = c;
+        if (c->canTakeFocus() && c->kind() != ControlKind::Frame &&
+            c->kind() != ControlKind::Label && active_ != c)
+            setActiveControl(c);
+    }
+    c->handleMouse(relative(c));
+    return true;
+}
+
+}  // namespace scrivex
