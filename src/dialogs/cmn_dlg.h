@@ -1,0 +1,103 @@
+// The common-dialog window: one window holding a panel per standard dialog (file open and
+// save, print target, find text), the shared sequence that shows one panel modally, and the
+// error rule every dialog procedure runs under.
+//
+// Lifetime: LoadCommonDialogs loads the window once while the editor starts and marks it
+// kept-loaded ("H"); between dialogs it is only hidden, so every control keeps its state from
+// one use to the next. UnloadCommonDialogs takes it away when the editor is left. A dialog
+// procedure that runs while it is not loaded loads it again by its first access
+// (app().form<frmCmnDlg>()), with an empty tag, and unloads it at its end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/geometry.h"
+
+namespace scrivex {
+
+class frmCmnDlg : public Form {
+  public:
+    frmCmnDlg();
+
+    // The panels, containers at row 0, column 0; invisible and bordered when loaded.
+    PictureBox& pctFileOpen() const { return get<PictureBox>("pctFileOpen"); }
+    PictureBox& pctFilePrint() const { return get<PictureBox>("pctFilePrint"); }
+    PictureBox& pctFindText() const { return get<PictureBox>("pctFindText"); }
+};
+
+// Marks kept in tag texts.
+// Window tag beginning with this: at the end of a dialog, hide the window instead of unloading.
+inline constexpr std::string_view kKeptLoadedMark = "H";
+// Window tag containing this: the file panel accepts names of files that do not exist.
+inline constexpr std::string_view kSaveModeMark = "SAVE";
+// Tag of a panel's Cancel button: the dialog was closed by accepting. Anything else,
+// the empty text included, means cancelled.
+inline constexpr std::string_view kAcceptedMark = "FALSE";
+
+bool isKeptLoaded(const Form& window);
+bool isSaveMode(const Form& window);
+
+// Loads frmCmnDlg without showing it and marks it kept-loaded. `loaded` becomes -1 on success;
+// on failure a message box titled "Common Dialog" says why and `loaded` becomes 0.
+void LoadCommonDialogs(int& loaded);
+
+// Unloads frmCmnDlg (if loaded), then the editor window frmSDINotePad, whose own unload step
+// decides whether the program ends.
+void UnloadCommonDialogs();
+
+// Where ShowPanel puts the window for a panel of the given size: panel size + 2 for the
+// frame, centred across with truncating division and two rows above centre. The left or top
+// comes out negative when the window is wider or taller than the screen.
+Rect panelWindowRect(int screenRows, int screenCols, int panelHeight, int panelWidth);
+
+// The shared sequence of every dialog procedure: `ok` becomes the window's default button and
+// `cancel` its cancel button, the panel loses its border and is shown, the window is sized
+// and placed by panelWindowRect and shown modally. Returns when a reaction of the panel hides
+// the window (accepting reactions first set cancel's tag to kAcceptedMark).
+void ShowPanel(PictureBox& panel, CommandButton& ok, CommandButton& cancel);
+
+// The error rule of a dialog procedure, and its steps run under it.
+//
+//   int& cancelled = ...;
+//   DialogSteps steps("FindText", cancelled);        // 1. install the error rule
+//   steps.run([&] { steps.window().setCaption(...); });   // 2., 3. ...
+//   steps.show(panel, ok, cancel);                     // 4.
+//   steps.collect(cancel, [&] { ...copy results... }); // 5.
+//   steps.finish(panel);                               // 6.
+//
+// Out of memory (error 7, or std::bad_alloc) in a step shows "Out of memory.  Can't load
+// dialog." titled "Scrivex  " and the procedure's name, sets the cancelled flag to -1 and
+// skips every later step, leaving the window, panel and tags as they are. Any other
+// PlatformError is ignored and the procedure carries on with its next step.
+class DialogSteps {
+  public:
+    DialogSteps(std::string procedureName, int& cancelled);
+
+    // Runs one step under the rule; false when the procedure has to return now.
+    bool run(const std::function<void()>& step);
+    // True once out of memory ended the procedure.
+    bool stopped() const { return stopped_; }
+
+    // The dialog window, loaded on demand by the first access.
+    static frmCmnDlg& window();
+
+    // Step 4: ShowPanel under the rule.
+    bool show(PictureBox& panel, CommandButton& ok, CommandButton& cancel);
+    // Step 5: when the Cancel button carries the accepted mark, sets the cancelled flag to 0,
+    // runs `copyOut` and clears the mark; otherwise sets it to -1 and copies nothing.
+    bool collect(CommandButton& cancel, const std::function<void()>& copyOut);
+    // Step 6: a kept-loaded window hides with its panel made invisible; one loaded on
+    // demand is unloaded.
+    bool finish(PictureBox& panel);
+
+  private:
+    std::string procedure_;
+    int& cancelled_;
+    bool stopped_ = false;
+};
+
+}  // namespace scrivex

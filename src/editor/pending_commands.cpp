@@ -1,0 +1,36 @@
+// Menu items whose commands are not built yet: contacts, printing, the command shell, search,
+// the desktop accessories and the help screens. Each item is present and enabled and its
+// choice does nothing for now.
+#include "editor/sdi_notepad.h"
+
+namespace scrivex {
+
+void frmSDINotePad::FileContacts_Click() {}
+void frmSDINotePad::mnuFilePrint_Click() {}
+void frmSDINotePad::mnuFileShell_Click() {}
+
+void frmSDINotePad::mnuSearchFind_Click() {}
+void frmSDINotePad::mnuSearchNext_Click() {}
+
+void frmSDINotePad::DesktopColours_Click() {}
+void frmSDINotePad::DesktopCalculator_Click() {}
+void frmSDINotePad::DesktopAlarmClock_Click(int index) {
+    (void)index;
+}
+
+void frmSDINotePad::mnuQuickKeys_Click() {}
+void frmSDINotePad::HelpManual_Click() {}
+void frmSDINotePad::HelpNew_Click() {}
+void frmSDINotePad::HelpOpen_Click() {}
+void frmSDINotePad::HelpSave_Click() {}
+void frmSDINotePad::HelpPrint_Click() {}
+void frmSDINotePad::HelpCut_Click() {}
+void frmSDINotePad::HelpSelect_Click() {}
+void frmSDINotePad::HelpClipboard_Click() {}
+void frmSDINotePad::HelpDate_Click() {}
+void frmSDINotePad::HelpWordWrap_Click() {}
+void frmSDINotePad::HelpSearch_Click() {}
+void frmSDINotePad::HelpShellToDOS_Click() {}
+void frmSDINotePad::MnuHelpAbout_Click() {}
+
+}  // namespace scrivex

@@ -1,0 +1,122 @@
+// The editor window: the main window for the whole run of the program. It holds the document
+// in one of its two text boxes, the key bar, the menu tree of every editor command, and the
+// editor state that the document, editing, search, print, help and desktop commands share.
+//
+// The window is loaded once at start-up and is never hidden; its controls and state live until
+// the program ends. Its reactions are split by command group over several files:
+// sdi_notepad.cpp (building, load, resize, unload, exit), documents.cpp (File commands on
+// the document), edit_commands.cpp (Edit menu) and pending_commands.cpp (the rest).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/textbox.h"
+
+namespace scrivex {
+
+// One entry of the recent-files list.
+struct RecentEntry {
+    std::string RecentName;  // file name, at most 12 characters
+    std::string RecentPath;  // folder, at most 128 characters
+};
+
+// The document and the memory of the commands. Invariants: ActiveEdit is 1 exactly when
+// mnuEditWordWrap is checked; txtEdit element ActiveEdit is visible and holds the whole
+// document, the other element is hidden and empty; the document is unnamed exactly when
+// DocName is "Untitled" and DocPath is empty.
+struct EditorState {
+    std::string DocName = "Untitled";  // file name without folder
+    std::string DocPath;               // folder; empty while unnamed
+    bool DocChanged = false;           // changed since last loaded, saved or cleared
+    int ActiveEdit = 0;                // 0 the wide box, 1 the word-wrap box
+    std::string SearchText;            // the remembered search string
+    // Entry i (1 = the most recently added) is RecentFile[i - 1]; RecentCount is 0 to 4.
+    std::array<RecentEntry, 4> RecentFile;
+    int RecentCount = 0;
+};
+
+class frmSDINotePad : public Form {
+  public:
+    frmSDINotePad();
+
+    // Public so that the other editor files, the contacts merge and tests reach it.
+    EditorState state;
+
+    // Element 0 is the wide box, element 1 the word-wrap box.
+    TextBox& txtEdit(int index) const { return get<TextBox>("txtEdit", index); }
+    TextBox& activeEdit() const { return txtEdit(state.ActiveEdit); }
+    Label& Label1() const { return get<Label>("Label1"); }
+
+    // Sets the title from DocName.
+    void showDocName();
+
+    // --- Window reactions (sdi_notepad.cpp) ---
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(int& cancel) override;
+    void txtEdit_Change(int index);
+    void mnuFileExit_Click();
+
+    // --- Document commands (documents.cpp) ---
+    // The save question that protects unsaved changes: true to proceed (the caller may drop
+    // or has saved the changes), false to abort what the caller was about to do.
+    bool QuerySaveChanges();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileOpenList_Click(int index);
+
+    // --- Editing commands (edit_commands.cpp) ---
+    // Makes the box that matches the word-wrap check mark the visible one, moving the text,
+    // caret and selection into it and emptying the other.
+    void ApplyWordWrap();
+    void mnuEdit_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditDelete_Click();
+    void mnuEditViewClipboard_Click();
+    void mnuEditClearClipboard_Click();
+    void InsertDate_Click();
+    void mnuEditTime_Click();
+    void InsertDateTime_Click();
+    void mnuEditWordWrap_Click();
+
+    // --- Commands that later work fills in (pending_commands.cpp) ---
+    void FileContacts_Click();
+    void mnuFilePrint_Click();
+    void mnuFileShell_Click();
+    void mnuSearchFind_Click();
+    void mnuSearchNext_Click();
+    void DesktopColours_Click();
+    void DesktopCalculator_Click();
+    void DesktopAlarmClock_Click(int index);
+    void mnuQuickKeys_Click();
+    void HelpManual_Click();
+    void HelpNew_Click();
+    void HelpOpen_Click();
+    void HelpSave_Click();
+    void HelpPrint_Click();
+    void HelpCut_Click();
+    void HelpSelect_Click();
+    void HelpClipboard_Click();
+    void HelpDate_Click();
+    void HelpWordWrap_Click();
+    void HelpSearch_Click();
+    void HelpShellToDOS_Click();
+    void MnuHelpAbout_Click();
+
+  private:
+    void bindMenu();
+};
+
+// left or top of a window centred on the screen: (screen - window) / 2 rounded to the nearest
+// cell, halves to even (12.5 gives 12, 1.5 gives 2, -0.5 gives 0).
+int centreHalfEven(int screenSize, int windowSize);
+
+}  // namespace scrivex

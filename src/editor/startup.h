@@ -1,0 +1,29 @@
+// The start-up sequence: the banner on the plain text screen, the wait for a key, the saved
+// screen settings applied by loading the control panel, and the editor window shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "platform/textscreen.h"
+
+namespace scrivex {
+
+// The five rows of the block-letter logo, code page 437, trailing blanks dropped.
+std::vector<std::string> logoRows();
+
+// Start-up steps 1 to 7: the banner in its colours, ending with the prompt.
+void printBanner(TextScreen& screen);
+
+// Start-up steps 1 to 10 with a living Application: banner, wait for any key, control panel
+// loaded hidden, editor window shown modeless. May end the program (EndProgram) when the
+// editor cannot load its dialogs.
+void runStartup(TextScreen& screen);
+
+// The whole program over an open terminal: start-up, then the event loop. Returns the exit
+// status.
+int runScrivex(Terminal& terminal, Clock& clock);
+
+}  // namespace scrivex
