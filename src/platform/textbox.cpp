@@ -51,7 +51,6 @@ TextBox::~TextBox() = default;
 
 void TextBox::setMultiLine(bool m) {
     multiLine_ = m;
-    moveCaret(selStart_, false);
     invalidate();
 }
 
