@@ -477,11 +477,16 @@ bool Form::handleKey(const KeyEvent& k) {
             Control* c = cp.get();
             if (c->accessKey() != k.code || !c->shown() || !c->enabled()) continue;
             if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Frame) {
-                // The next control in tab order takes the focus.
-                auto order = tabOrder();
-                for (Control* o : order)
-                    if (o->tabIndex() > c->tabIndex()) {
-                        setActiveControl(o);
+                // The next control in tab order (tab index, then table order) takes it.
+                std::vector<Control*> all;
+                for (const auto& o : controls_) all.push_back(o.get());
+                std::stable_sort(all.begin(), all.end(), [](Control* a, Control* b) {
+                    return a->tabIndex() < b->tabIndex();
+                });
+                auto at = std::find(all.begin(), all.end(), c);
+                for (auto it = at; it != all.end(); ++it)
+                    if (*it != c && (*it)->tabStop() && (*it)->canTakeFocus()) {
+                        setActiveControl(*it);
                         return true;
                     }
                 continue;
