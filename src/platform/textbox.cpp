@@ -1,6 +1,7 @@
 #include "platform/textbox.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/appearance.h"
 #include "platform/application.h"
@@ -565,30 +566,47 @@ void TextBox::paint(Painter& p) const {
     const Colour textFg =
         enabled() ? fg() : static_cast<Colour>(form().app().appearance().get(look::DisabledFg));
     const Colour textBg = bg();
-    p.fill({0, 0, height(), width()}, ' ', textFg, textBg);
     if (border_) paintBorder(p, fg(), textBg);
 
+    // Every cell of the text area is written once, row by row (no fill first): this runs on
+    // every keystroke.
     const Rect a = textArea();
     const int count = layout_->lineCount();
     const int first = std::clamp(firstRow_, 0, std::max(0, count - 1));
     const int firstCol = wordWrap() ? 0 : firstCol_;
     const bool showSel = selLength_ > 0 && hasFocus();
     const int selEnd = selStart_ + selLength_;
-    for (int r = 0; r < a.height && first + r < count; ++r) {
-        const DisplayLine& l = layout_->line(first + r);
-        int col = 0;
-        for (int pos = l.start; pos < l.end && col < firstCol + a.width; ++pos) {
-            const auto c = static_cast<unsigned char>(text_[static_cast<std::size_t>(pos)]);
-            const int w = cellWidth(c, col);
-            const bool sel = showSel && pos >= selStart_ && pos < selEnd;
-            const Colour cf = sel ? textBg : textFg;
-            const Colour cb = sel ? textFg : textBg;
-            for (int k = 0; k < w; ++k) {
-                const int x = col + k - firstCol;
-                if (x >= 0 && x < a.width)
-                    p.put(a.top + r, a.left + x, c == '\t' ? ' ' : c, cf, cb);
+    const Cell blank{' ', textFg, textBg};
+    std::vector<Cell> row(static_cast<std::size_t>(a.width));
+    for (int r = 0; r < a.height; ++r) {
+        std::fill(row.begin(), row.end(), blank);
+        if (first + r < count) {
+            const DisplayLine& l = layout_->line(first + r);
+            int col = 0;
+            int pos = l.start;
+            // Skip what lies left of the view.
+            while (pos < l.end) {
+                const int w = cellWidth(static_cast<unsigned char>(text_[pos]), col);
+                if (col + w > firstCol) break;
+                col += w;
+                ++pos;
             }
-            col += w;
+            for (; pos < l.end && col < firstCol + a.width; ++pos) {
+                const auto c = static_cast<unsigned char>(text_[static_cast<std::size_t>(pos)]);
+                const int w = cellWidth(c, col);
+                const bool sel = showSel && pos >= selStart_ && pos < selEnd;
+                const Cell cell{c == '\t' ? std::uint8_t{' '} : c, sel ? textBg : textFg,
+                                sel ? textFg : textBg};
+                for (int k = 0; k < w; ++k) {
+                    const int x = col + k - firstCol;
+                    if (x >= 0 && x < a.width) row[static_cast<std::size_t>(x)] = cell;
+                }
+                col += w;
+            }
+        }
+        for (int x = 0; x < a.width; ++x) {
+            const Cell& c = row[static_cast<std::size_t>(x)];
+            p.put(a.top + r, a.left + x, c.ch, c.fg, c.bg);
         }
     }
     paintBars(p, a);
