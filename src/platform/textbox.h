@@ -129,4 +129,8 @@ class TextBox : public Control {
     std::unique_ptr<Layout> layout_;
 };
 
+// Held through a pointer so that the const drawing functions may lay the text out again
+// after a resize.
+class TextBox::Layout : public TextLayout {};
+
 }  // namespace scrivex
