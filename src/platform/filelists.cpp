@@ -202,7 +202,8 @@ bool DirList::handleKey(const KeyEvent& k) {
 
 bool DirList::handleMouse(const MouseEvent& m) {
     const bool used = ListBox::handleMouse(m);
-    if (m.kind == MouseEvent::Kind::DoubleClick && listIndex_ >= 0 &&
+    const bool onScrollBar = listCount() > height() && m.col == width() - 1;
+    if (m.kind == MouseEvent::Kind::DoubleClick && !onScrollBar && listIndex_ >= 0 &&
         listIndex_ == topIndex_ + m.row) {
         try {
             setPath(highlightedPath());

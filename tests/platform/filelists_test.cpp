@@ -368,6 +368,36 @@ TEST_F(FileListsTest, DirListArrowsHighlightAndEnterOpens) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(FileListsTest, MouseOpensFoldersAndChoosesDrives) {
+    folder("a");
+    folder("b");
+    folder("usb");
+    form_->show();
+    DirList& d = dirs();
+    d.setPath(dir_);
+    // One click highlights, a double-click opens.
+    const Rect dr = d.screenRect();
+    const int rowOfA = dr.top + d.listIndex() + 1 - d.topIndex();
+    h_.click(rowOfA, dr.left + 2);
+    EXPECT_EQ(d.path(), dir_);
+    EXPECT_EQ(d.highlightedPath(), dir_ + "/a");
+    h_.doubleClick(rowOfA, dr.left + 2);
+    EXPECT_EQ(d.path(), dir_ + "/a");
+
+    DriveList& v = drives();
+    v.setDrives({"/", dir_ + "/usb"});
+    v.setDrive("/");
+    int changes = 0;
+    v.onChange = [&](int) { ++changes; };
+    const Rect vr = v.screenRect();
+    h_.click(vr.top, vr.left);  // opens the drop-down
+    ASSERT_TRUE(v.droppedDown());
+    const Rect list = v.dropDownRect();
+    h_.click(list.top + 2, list.left + 1);  // the second drive
+    EXPECT_EQ(v.drive(), dir_ + "/usb");
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(FileListsTest, UnreadableFolderRaisesPermissionDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     folder("locked");
