@@ -1,8 +1,30 @@
 // The Edit menu: clipboard commands, date and time insertion, and the word-wrap switch
 // between the two text boxes.
+#include <string>
+
+#include "accessories/clipboard/clipbd.h"
 #include "editor/sdi_notepad.h"
+#include "platform/application.h"
+#include "platform/datetime.h"
 
 namespace scrivex {
+
+namespace {
+
+// Puts `s` in place of the selection of `box` (at the caret when nothing is selected) and
+// leaves the caret just after it, with nothing selected.
+void insertText(TextBox& box, const std::string& s) {
+    int q = box.selStart();
+    box.setSelText(s);
+    // Text cut at the box's limit leaves the caret at the end: setSelStart clamps it.
+    box.setSelStart(q + static_cast<int>(s.size()));
+}
+
+void insertNow(TextBox& box, const char* pattern) {
+    insertText(box, formatDateTime(app().clockSource().now(), pattern));
+}
+
+}  // namespace
 
 void frmSDINotePad::ApplyWordWrap() {
     // 1.
@@ -22,28 +44,65 @@ void frmSDINotePad::ApplyWordWrap() {
     other.setText("");
 }
 
-void frmSDINotePad::mnuEdit_Click() {}
+// Only opening the menu updates these four items: between two openings they keep their
+// state, so an accelerator may still run an item whose condition no longer holds.
+void frmSDINotePad::mnuEdit_Click() {
+    menu("mnuEditPaste").setEnabled(!app().clipboardText().empty());
+    bool selected = !activeEdit().selText().empty();
+    menu("mnuEditCopy").setEnabled(selected);
+    menu("mnuEditCut").setEnabled(selected);
+    menu("mnuEditDelete").setEnabled(selected);
+}
 
-void frmSDINotePad::mnuEditCut_Click() {}
+void frmSDINotePad::mnuEditCut_Click() {
+    app().setClipboardText(activeEdit().selText());
+    activeEdit().setSelText("");
+}
 
-void frmSDINotePad::mnuEditCopy_Click() {}
+void frmSDINotePad::mnuEditCopy_Click() {
+    app().setClipboardText(activeEdit().selText());
+}
 
-void frmSDINotePad::mnuEditPaste_Click() {}
+void frmSDINotePad::mnuEditPaste_Click() {
+    insertText(activeEdit(), app().clipboardText());
+}
 
-void frmSDINotePad::mnuEditSelectAll_Click() {}
+void frmSDINotePad::mnuEditSelectAll_Click() {
+    TextBox& box = activeEdit();
+    box.setSelStart(0);
+    box.setSelLength(static_cast<int>(box.text().size()));
+}
 
-void frmSDINotePad::mnuEditDelete_Click() {}
+void frmSDINotePad::mnuEditDelete_Click() {
+    activeEdit().setSelText("");
+}
 
-void frmSDINotePad::mnuEditViewClipboard_Click() {}
+void frmSDINotePad::mnuEditViewClipboard_Click() {
+    Clipbd& viewer = app().form<Clipbd>();
+    viewer.show();
+    viewer.Text1().setSelText(app().clipboardText());
+}
 
-void frmSDINotePad::mnuEditClearClipboard_Click() {}
+void frmSDINotePad::mnuEditClearClipboard_Click() {
+    app().clearClipboard();
+}
 
-void frmSDINotePad::InsertDate_Click() {}
+void frmSDINotePad::InsertDate_Click() {
+    insertNow(activeEdit(), " D-MMM-YYYY ");
+}
 
-void frmSDINotePad::mnuEditTime_Click() {}
+void frmSDINotePad::mnuEditTime_Click() {
+    insertNow(activeEdit(), "H:MMAM/PM  ");
+}
 
-void frmSDINotePad::InsertDateTime_Click() {}
+void frmSDINotePad::InsertDateTime_Click() {
+    insertNow(activeEdit(), "H:MMAM/PM  d-mmm-yyyy ");
+}
 
-void frmSDINotePad::mnuEditWordWrap_Click() {}
+void frmSDINotePad::mnuEditWordWrap_Click() {
+    MenuItem& item = menu("mnuEditWordWrap");
+    item.setChecked(!item.checked());
+    ApplyWordWrap();
+}
 
 }  // namespace scrivex

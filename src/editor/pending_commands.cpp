@@ -1,7 +1,9 @@
 // Menu items whose commands are not built yet: contacts, printing, the command shell, search,
 // the desktop accessories and the help screens. Each item is present and enabled and its
 // choice does nothing for now.
+#include "accessories/about/about_scrivex.h"
 #include "editor/sdi_notepad.h"
+#include "platform/application.h"
 
 namespace scrivex {
 
@@ -31,6 +33,8 @@ void frmSDINotePad::HelpDate_Click() {}
 void frmSDINotePad::HelpWordWrap_Click() {}
 void frmSDINotePad::HelpSearch_Click() {}
 void frmSDINotePad::HelpShellToDOS_Click() {}
-void frmSDINotePad::MnuHelpAbout_Click() {}
+void frmSDINotePad::MnuHelpAbout_Click() {
+    app().form<AboutScrivex>().show();
+}
 
 }  // namespace scrivex
