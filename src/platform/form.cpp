@@ -382,12 +382,7 @@ void Form::paint(Painter& screen, bool active) const {
         Colour bb = lookColour(look::BorderBg);
         Colour bf = active ? lookColour(look::BorderFg) : lookColour(look::DisabledFg);
         screen.fill(local, ' ', bf, bb);
-        if (lookThreeD()) {
-            Painter framed = screen;
-            borderBox(framed, local, bf, bb);
-        } else {
-            screen.box(local, bf, bb);
-        }
+        screen.box(local, bf, bb);
         if (style_.titleBar && !caption_.empty()) {
             Colour tb = lookColour(active ? look::TitleBg : look::MenuBg);
             Colour tf = lookColour(active ? look::TitleFg : look::MenuFg);
@@ -412,11 +407,8 @@ void Form::paintOverlay(Painter& screen) const {
         paintMenu(screen);
         return;
     }
-    if (active_ && active_->kind() >= ControlKind::ComboBox &&
-        active_->kind() <= ControlKind::DriveList) {
-        if (auto* combo = dynamic_cast<const ComboBox*>(active_); combo && combo->droppedDown())
-            combo->paintDropDown(screen);
-    }
+    if (auto* combo = dynamic_cast<const ComboBox*>(active_); combo && combo->droppedDown())
+        combo->paintDropDown(screen);
 }
 
 std::optional<Point> Form::caret() const {

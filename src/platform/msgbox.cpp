@@ -68,6 +68,7 @@ class ButtonDialog : public Form {
         int total = static_cast<int>(defs_.size()) * (bw + 2) - 2;
         int col = std::max(0, (width - total) / 2);
         std::vector<ControlSpec> rows;
+        names_.reserve(defs_.size());  // the table rows point into these strings
         for (std::size_t i = 0; i < defs_.size(); ++i) {
             names_.push_back("cmdButton" + std::to_string(i));
             rows.push_back({ControlKind::CommandButton, names_.back().c_str(), -1, "", row,
