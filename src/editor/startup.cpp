@@ -1,6 +1,7 @@
 #include "editor/startup.h"
 
 #include <array>
+#include <string_view>
 
 #include "accessories/controlpanel/control_panel.h"
 #include "editor/sdi_notepad.h"
@@ -23,7 +24,7 @@ constexpr int kLogoColumn = 4;   // blanks before the logo: it starts in column 
 constexpr int kLetterGap[] = {3, 3, 4, 3, 3, 3};
 
 // The letters in a drawing alphabet: '#' a shaded cell, '|' the half block that closes a
-// stroke, ' ' a blank. Every letter's rows are padded to its width.
+// stroke, ' ' a blank. A row shorter than its letter is padded with blanks.
 struct Letter {
     int width;
     std::array<const char*, 5> rows;
@@ -51,8 +52,9 @@ std::vector<std::string> logoRows() {
         std::string line(kLogoColumn, ' ');
         for (std::size_t i = 0; i < std::size(kLetters); ++i) {
             if (i > 0) line.append(kLetterGap[i - 1], ' ');
-            for (const char* p = kLetters[i].rows[r]; *p; ++p)
-                line += *p == '#' ? kShade : *p == '|' ? kHalf : ' ';
+            std::string_view cells = kLetters[i].rows[r];
+            for (char p : cells) line += p == '#' ? kShade : p == '|' ? kHalf : ' ';
+            line.append(kLetters[i].width - cells.size(), ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
         rows.push_back(std::move(line));

@@ -1,7 +1,18 @@
-// Placeholder until the start-up sequence lands.
+// Scrivex: takes no arguments and reads no environment; everything starts from the terminal.
 #include <cstdio>
+#include <string>
+
+#include "editor/startup.h"
+#include "platform/clock.h"
+#include "platform/terminal.h"
 
 int main() {
-    std::puts("Scrivex");
-    return 0;
+    std::string error;
+    std::unique_ptr<scrivex::Terminal> terminal = scrivex::openTerminal(error);
+    if (!terminal) {
+        std::fprintf(stderr, "scrivex: %s\n", error.c_str());
+        return 1;
+    }
+    scrivex::SystemClock clock;
+    return scrivex::runScrivex(*terminal, clock);
 }
