@@ -20,8 +20,8 @@ std::vector<std::string> mountedDrives();
 std::string driveOf(const std::string& path, const std::vector<std::string>& drives);
 // The drives offered for a mount table in the /proc/self/mounts format: "/" first, then the
 // mount point holding `home` (if not "/"), then the other mounts a user would choose from
-// (real disk and network file systems, and anything under /media, /mnt and /run/media;
-// never /proc, /sys, /dev, /run, /boot or /snap), in table order, without repeats.
+// (real disk and network file systems, and anything up to two levels below /media, /mnt and
+// /run/media; never /proc, /sys, /dev, /run, /boot or /snap), in table order, no repeats.
 // `isFolder` tells mount points that are folders from bind-mounted files.
 std::vector<std::string> drivesFromMountTable(
     std::string_view table, const std::string& home,

@@ -47,8 +47,14 @@ bool within(const std::string& path, const std::string& dir) {
                            path[dir.size()] == '/');
 }
 
+// Where media and shares are mounted for the user: at most two levels below /media, /mnt or
+// /run/media ("/mnt/usb", "/media/user/STICK"); mounts nested deeper are some program's own.
 bool removableArea(const std::string& mount) {
-    return within(mount, "/media") || within(mount, "/mnt") || within(mount, "/run/media");
+    for (const std::string area : {"/media", "/mnt", "/run/media"}) {
+        if (mount.size() > area.size() && within(mount, area))
+            return std::count(mount.begin() + area.size(), mount.end(), '/') <= 2;
+    }
+    return false;
 }
 
 bool systemArea(const std::string& mount) {

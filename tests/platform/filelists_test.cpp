@@ -105,6 +105,7 @@ TEST(Drives, MountTableGivesUserFileSystems) {
         "/dev/sda2 /etc/hosts ext4 rw 0 0\n"
         "server:/share /srv/share nfs4 rw 0 0\n"
         "tmpfs /mnt/ram tmpfs rw 0 0\n"
+        "tmpfs /mnt/tool/env/v1 tmpfs ro 0 0\n"
         "/dev/sdc1 /run/media/user/CARD exfat rw 0 0\n"
         "/dev/sdb1 /media/user/USB\\040STICK vfat rw 0 0\n"
         "tmpfs /tmp tmpfs rw 0 0\n"
