@@ -157,7 +157,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     int inner =
         std::max({displayWidth(lines) + icon, buttonsWidth, static_cast<int>(caption.size()) + 2});
     int width = std::min(a.screenCols(), inner + 6);
-    int height = std::min(a.screenRows(), static_cast<int>(lines.size()) + 6);
+    int height = std::min(a.screenRows(), static_cast<int>(lines.size()) + 5);
 
     ButtonDialog box(caption, defs);
     std::vector<ControlSpec> rows;
