@@ -1,5 +1,6 @@
 // Scrivex: takes no arguments and reads no environment; everything starts from the terminal.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "editor/startup.h"

@@ -145,7 +145,7 @@ TEST(Startup, AnyKeyGoesOnToTheHiddenControlPanelAndTheEditor) {
         EXPECT_TRUE(editor->visible());
         EXPECT_EQ(h.app().activeForm(), editor);
         EXPECT_EQ(h.app().modalDepth(), 0);
-        EXPECT_TRUE(editor->state.DocName == "Untitled");
+        EXPECT_EQ(editor->state.DocName, "Untitled");
     }
 }
 
