@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -29,9 +30,9 @@ namespace scrivex {
 
 namespace {
 
-// Drag reports (1002) come on top of what ncurses asks for (press and release, SGR format).
-constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
-constexpr const char* kMouseOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
+// The xterm mouse: presses and releases (1000), drags (1002), in SGR form (1006).
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr int kDoubleClickMs = 400;
 
 // What a signal handler needs to put the terminal back: only async-signal-safe calls use it.
@@ -216,7 +217,6 @@ class NcursesTerminal final : public Terminal {
         suspended_ = false;
         reset_prog_mode();
         refresh();
-        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
         writeAll(kMouseOn);
         gRestore.active = 1;
         rows_ = LINES;
@@ -320,6 +320,19 @@ class NcursesTerminal final : public Terminal {
             push(k);
             return;
         }
+        if (r == OK && next == '[') {
+            // A control sequence ncurses does not know: a mouse report, or a key of no use here.
+            wint_t c = 0;
+            if (wget_wch(pad_, &c) == OK) {
+                if (c == '<') {
+                    decodeMouse();
+                    return;
+                }
+                for (int n = 0; n < 16 && !(c >= 0x40 && c <= 0x7E); ++n)
+                    if (wget_wch(pad_, &c) != OK) break;
+                return;
+            }
+        }
         push(keyOf(key::Escape));
         if (r == OK)
             unget_wch(static_cast<wchar_t>(next));
@@ -389,44 +402,48 @@ class NcursesTerminal final : public Terminal {
         if (auto e = extendedKey(keyname(k))) push(*e);
     }
 
+    // The rest of an SGR (1006) mouse report after "Esc [ <" (as KEY_MOUSE, or as Esc and
+    // bytes where a terminal has no such key): button;column;row then M for a
+    // press or motion, m for a release. ncurses' own decoding merges or drops reports that
+    // arrive in a burst (a double-click), so the reports are read here.
     void decodeMouse() {
-        MEVENT ev{};
-        while (getmouse(&ev) == OK) {
-            mmask_t s = ev.bstate;
-            MouseEvent m;
-            m.row = ev.y;
-            m.col = ev.x;
-            m.shift = (s & BUTTON_SHIFT) != 0;
-            if (s & BUTTON4_PRESSED) {
-                m.kind = MouseEvent::Kind::WheelUp;
-                push(m);
-            } else if (s & BUTTON5_PRESSED) {
-                m.kind = MouseEvent::Kind::WheelDown;
-                push(m);
-            } else if (int b = button(s, BUTTON1_PRESSED, BUTTON2_PRESSED, BUTTON3_PRESSED)) {
-                press(m, b);
-            } else if (int b = button(s, BUTTON1_RELEASED, BUTTON2_RELEASED, BUTTON3_RELEASED)) {
-                m.kind = MouseEvent::Kind::Release;
-                m.button = b;
-                buttonDown_ = 0;
-                push(m);
-            } else if (int b = button(s, BUTTON1_CLICKED, BUTTON2_CLICKED, BUTTON3_CLICKED)) {
-                press(m, b);
-                m.kind = MouseEvent::Kind::Release;
-                buttonDown_ = 0;
-                push(m);
-            } else if ((s & REPORT_MOUSE_POSITION) && buttonDown_ != 0) {
-                m.kind = MouseEvent::Kind::Drag;
-                m.button = buttonDown_;
-                push(m);
+        std::string body;
+        wtimeout(pad_, 20);
+        for (;;) {
+            wint_t c = 0;
+            if (wget_wch(pad_, &c) != OK || body.size() > 24) return;  // broken report: dropped
+            if (c == 'M' || c == 'm') {
+                body.push_back(static_cast<char>(c));
+                break;
             }
-            // ncurses queues one event per call in practice; stop rather than spin.
-            break;
+            if ((c < '0' || c > '9') && c != ';') return;
+            body.push_back(static_cast<char>(c));
         }
-    }
-
-    static int button(mmask_t s, mmask_t b1, mmask_t b2, mmask_t b3) {
-        return (s & b1) ? 1 : (s & b2) ? 2 : (s & b3) ? 3 : 0;
+        int b = 0, x = 0, y = 0;
+        if (std::sscanf(body.c_str(), "%d;%d;%d", &b, &x, &y) != 3 || x < 1 || y < 1) return;
+        MouseEvent m;
+        m.row = y - 1;
+        m.col = x - 1;
+        m.shift = (b & 4) != 0;
+        int which = (b & 3) + 1;  // 1 left, 2 middle, 3 right; 4: no button
+        if (b & 64) {
+            if (which > 2) return;  // sideways wheels
+            m.kind = which == 1 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
+            push(m);
+        } else if (b & 32) {
+            if (which == 4) which = buttonDown_;
+            if (which == 0) return;  // motion with no button held
+            m.kind = MouseEvent::Kind::Drag;
+            m.button = which;
+            push(m);
+        } else if (body.back() == 'm') {
+            m.kind = MouseEvent::Kind::Release;
+            m.button = which == 4 ? (buttonDown_ ? buttonDown_ : 1) : which;
+            buttonDown_ = 0;
+            push(m);
+        } else if (which != 4) {
+            press(m, which);
+        }
     }
 
     // A second press of the same button on the same cell soon after the first is a
@@ -516,8 +533,8 @@ std::unique_ptr<Terminal> openTerminal(std::string& error) {
     noecho();
     nonl();
     set_escdelay(25);
-    mouseinterval(0);  // presses and releases as they come; double-clicks are ours
-    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    // No mousemask(): ncurses then reports "Esc [ <" as KEY_MOUSE and leaves the rest of the
+    // report unread, for decodeMouse.
     curs_set(1);
     // One refresh of the empty standard screen: ncurses switches to the alternate screen
     // and clears it, and never draws again.

@@ -1,0 +1,177 @@
+// A small program built from the toolkit alone, for the end-to-end tests of the real terminal:
+// one maximised window with a menu bar, a multi-line text box, and labels that show which key
+// and mouse events arrived, the screen size, and the menu commands chosen.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/form.h"
+#include "platform/msgbox.h"
+#include "platform/terminal.h"
+#include "platform/textbox.h"
+
+namespace scrivex {
+
+namespace {
+
+using K = ControlKind;
+
+constexpr ControlSpec kControls[] = {
+    {K::TextBox, "txtDemo", -1, "", 0, 0, 18, 78, "", 0, 7, -1, cf::MultiLine | cf::ScrollV},
+    {K::Label, "lblLast", -1, "", 19, 0, 1, 40, "Last: none", 14, 1},
+    {K::Label, "lblMouse", -1, "", 19, 40, 1, 38, "Mouse: none", 15, 4},
+    {K::Label, "lblSize", -1, "", 20, 0, 1, 40, "", 0, 7},
+};
+
+constexpr MenuSpec kMenu[] = {
+    {0, "mnuFile", -1, "&File"},
+    {1, "mnuFileOpen", -1, "&Open\tF2", accelF(2)},
+    {1, "mnuFileSave", -1, "&Save\tCtrl+S", accelCtrl('S')},
+    {1, "mnuFileAbout", -1, "&About..."},
+    {1, "mnuFileSep", -1, "-"},
+    {1, "mnuFileExit", -1, "E&xit"},
+    {0, "mnuEdit", -1, "&Edit"},
+    {1, "mnuEditWrap", -1, "&Wrap"},
+};
+
+// The name of a key as the labels show it: "Ctrl+S", "Shift+Left", "Alt+Z", "F5".
+std::string keyName(int code, int shift) {
+    std::string name;
+    if (shift & shiftmask::Ctrl) name += "Ctrl+";
+    if (shift & shiftmask::Alt) name += "Alt+";
+    if (shift & shiftmask::Shift) name += "Shift+";
+    struct Named {
+        int code;
+        const char* name;
+    };
+    static const Named kNames[] = {
+        {key::Left, "Left"},   {key::Right, "Right"},    {key::Up, "Up"},
+        {key::Down, "Down"},   {key::Home, "Home"},      {key::End, "End"},
+        {key::PageUp, "PgUp"}, {key::PageDown, "PgDn"},  {key::Insert, "Ins"},
+        {key::Delete, "Del"},  {key::Backspace, "Bksp"}, {key::Tab, "Tab"},
+        {key::Enter, "Enter"}, {key::Escape, "Esc"},     {key::Space, "Space"},
+    };
+    for (const Named& n : kNames)
+        if (n.code == code) return name + n.name;
+    if (code >= key::F(1) && code <= key::F(12))
+        return name + "F" + std::to_string(code - key::F1 + 1);
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return name + static_cast<char>(code);
+    return name + "#" + std::to_string(code);
+}
+
+const char* mouseKind(MouseEvent::Kind k) {
+    switch (k) {
+        case MouseEvent::Kind::Press:
+            return "press";
+        case MouseEvent::Kind::Release:
+            return "release";
+        case MouseEvent::Kind::Drag:
+            return "drag";
+        case MouseEvent::Kind::DoubleClick:
+            return "double";
+        case MouseEvent::Kind::WheelUp:
+            return "wheel-up";
+        case MouseEvent::Kind::WheelDown:
+            return "wheel-down";
+    }
+    return "?";
+}
+
+class frmDemo : public Form {
+  public:
+    frmDemo() : Form("frmDemo", FormStyle{true, true, true}) {
+        addControls(kControls);
+        setMenu(kMenu);
+        setCaption("Terminal Demo");
+        move(0, 0, 80, 25);
+        txt().onKeyDown = [this](int, int& code, int shift) {
+            get<Label>("lblLast").setCaption("Last: " + keyName(code, shift));
+        };
+        menu("mnuFileOpen").onClick = [this](int) { last("Open (F2)"); };
+        menu("mnuFileSave").onClick = [this](int) { last("Save (Ctrl+S)"); };
+        menu("mnuFileAbout").onClick = [this](int) {
+            int answer = messageBox("Scrivex terminal demo\r\nSecond line of the box",
+                                    mb::OkCancel | mb::Information, "About");
+            last(answer == mb::Ok ? "About OK" : "About Cancel");
+        };
+        menu("mnuFileExit").onClick = [this](int) { app().end(); };
+        menu("mnuEditWrap").onClick = [this](int) {
+            MenuItem& m = menu("mnuEditWrap");
+            m.setChecked(!m.checked());
+            last(m.checked() ? "Wrap on" : "Wrap off");
+        };
+    }
+
+    void Form_Load() override { setWindowState(WindowState::Maximized); }
+
+    void Form_Resize() override {
+        int w = clientWidth(), h = clientHeight();
+        if (w <= 0 || h <= 3) return;
+        txt().move(0, 0, w, h - 2);
+        get<Label>("lblLast").move(0, h - 2, w / 2, 1);
+        get<Label>("lblMouse").move(w / 2, h - 2, w - w / 2, 1);
+        get<Label>("lblSize").move(0, h - 1, w, 1);
+        get<Label>("lblSize").setCaption("Screen " + std::to_string(app().screenCols()) + "x" +
+                                         std::to_string(app().screenRows()));
+    }
+
+    void showMouse(const MouseEvent& m) {
+        get<Label>("lblMouse")
+            .setCaption(std::string("Mouse: ") + mouseKind(m.kind) + " " + std::to_string(m.row) +
+                        "," + std::to_string(m.col));
+    }
+
+  private:
+    TextBox& txt() const { return get<TextBox>("txtDemo"); }
+    void last(const std::string& what) { get<Label>("lblLast").setCaption("Last: " + what); }
+};
+
+// Passes everything on, and shows each mouse event on the demo window as it goes by, so the
+// tests can see the terminal's decoding without depending on what a control does with it.
+class WatchingTerminal final : public Terminal {
+  public:
+    explicit WatchingTerminal(Terminal& inner) : inner_(inner) {}
+    int rows() const override { return inner_.rows(); }
+    int cols() const override { return inner_.cols(); }
+    void present(const CellBuffer& frame, std::optional<Point> caret) override {
+        inner_.present(frame, caret);
+    }
+    std::optional<InputEvent> readEvent(int timeoutMs) override {
+        std::optional<InputEvent> e = inner_.readEvent(timeoutMs);
+        frmDemo* demo = Application::exists() ? app().loadedForm<frmDemo>() : nullptr;
+        if (e && demo) {
+            if (auto* m = std::get_if<MouseEvent>(&*e)) demo->showMouse(*m);
+        }
+        return e;
+    }
+    void beep() override { inner_.beep(); }
+    void suspend() override { inner_.suspend(); }
+    void resume() override { inner_.resume(); }
+    void offerClipboard(const std::string& t) override { inner_.offerClipboard(t); }
+    const OutputStats& stats() const override { return inner_.stats(); }
+
+  private:
+    Terminal& inner_;
+};
+
+}  // namespace
+
+}  // namespace scrivex
+
+int main() {
+    using namespace scrivex;
+    std::string error;
+    std::unique_ptr<Terminal> terminal = openTerminal(error);
+    if (!terminal) {
+        std::fprintf(stderr, "termdemo: %s\n", error.c_str());
+        return 1;
+    }
+    WatchingTerminal watching(*terminal);
+    SystemClock clock;
+    Application application(watching, clock);
+    application.form<frmDemo>().show();
+    return application.run();
+}
