@@ -41,11 +41,20 @@ TEST(SettingsFile, WritesNineteenPrintFormLinesWithCrLf) {
     EXPECT_EQ(FileTable::instance().freeFile(), 1) << "a file was left open";
 }
 
-TEST(SettingsFile, ReplacesALongerOldFileCompletely) {
+TEST(SettingsFile, ReplacesTheOldFileCompletelyKeepingItsPermissions) {
     TempCwd cwd;
     writeBytes("Scrivex.ini", std::string(500, 'x'));
+    namespace fs = std::filesystem;
+    fs::permissions("Scrivex.ini", fs::perms::owner_read | fs::perms::owner_write);
+    // A stale temporary file left as a link must not be written through.
+    writeBytes("elsewhere", "keep");
+    fs::create_symlink("elsewhere", temporaryPathFor("Scrivex.ini"));
     writeSettingsFile("Scrivex.ini", kKnown);
     EXPECT_EQ(readBytes("Scrivex.ini"), settingsText(kKnown));
+    EXPECT_EQ(fs::status("Scrivex.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::is_symlink("Scrivex.ini"));
+    EXPECT_EQ(readBytes("elsewhere"), "keep");
 }
 
 // The temporary name taken by a folder makes creating the temporary file fail, which is

@@ -1,5 +1,6 @@
 #include "accessories/controlpanel/settings_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,9 +58,10 @@ std::string temporaryPathFor(const std::string& path) {
 
 void writeSettingsFile(const std::string& path, const SettingsValues& values) {
     const std::string temp = temporaryPathFor(path);
+    // A file or link left by an earlier failed run goes first, so the new content is never
+    // written through a link; a folder of that name stays, and then opening fails.
+    ::unlink(temp.c_str());
     {
-        // Opening fails on its own (and touches nothing) when the temporary name is taken
-        // by a folder or the folder may not be written.
         OpenedFile file(temp, FileMode::Output);
         try {
             for (std::int16_t v : values) FileTable::instance().writeInteger(file.number(), v);
@@ -68,6 +70,9 @@ void writeSettingsFile(const std::string& path, const SettingsValues& values) {
             throw;
         }
     }
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
     // rename() replaces the old file in one step: readers see the old or the new content.
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
