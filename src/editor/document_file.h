@@ -1,0 +1,40 @@
+// Reading and writing the bytes of a document file. Both raise PlatformError (errors.h) with
+// the classic number and text, so the editor can show the platform's text for a failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/errors.h"
+
+namespace scrivex {
+
+// The largest document that can be loaded, in bytes (one less than 32K).
+inline constexpr long kMaxDocumentBytes = 32767;
+
+// Raised by loadDocumentFile for a file longer than kMaxDocumentBytes; the editor shows its
+// own text for it. Its number is 6 "Overflow", the classic error of a length that does not
+// fit, so code that only looks at PlatformError still sees a sensible failure.
+class DocumentTooLarge : public PlatformError {
+  public:
+    DocumentTooLarge() : PlatformError(kErrOverflow, "File is greater than 32K") {}
+};
+
+// The bytes of the file at `path`, unchanged. Never blocks on a device or a pipe: the file is
+// opened without waiting and anything but a regular file (a folder, a device, a FIFO, a
+// socket) is refused with 75 "Path/File access error" before a byte is read. A missing file
+// raises 53, a missing folder 76, an unreadable file 70; a regular file longer than
+// kMaxDocumentBytes raises DocumentTooLarge.
+std::string loadDocumentFile(const std::string& path);
+
+// Replaces the file at `path` by `bytes` so that the old contents survive any failure: the
+// bytes go to a new file in the same folder, which is flushed to the disk and then renamed
+// over the old one. The new file takes the old one's permission bits (and, where allowed,
+// its owner); a new document gets the usual bits for a new file (0666 less the umask).
+// A symbolic link is followed to the file it names, which is the one replaced; the link stays.
+// On failure the old file is untouched, the temporary file is gone, and the error says why:
+// 76 for a missing folder, 70 for a folder that may not be written, 61 for a full disk or a
+// file size limit, 75 when the name is a folder.
+void saveDocumentFile(const std::string& path, std::string_view bytes);
+
+}  // namespace scrivex
