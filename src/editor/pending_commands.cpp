@@ -1,6 +1,6 @@
 // Menu items whose commands are not built yet: contacts, printing, the command shell, search,
 // the desktop accessories and the help screens. Each item is present and enabled and its
-// choice does nothing for now.
+// choice does nothing for now; only the About item already opens its window.
 #include "accessories/about/about_scrivex.h"
 #include "editor/sdi_notepad.h"
 #include "platform/application.h"
