@@ -2,6 +2,7 @@
 // decodes the keys and the mouse; every cell goes out through the AnsiWriter, written straight
 // to the terminal with one write() per frame (ncurses' own refresh is never used for drawing,
 // so there is one diffing mechanism, not two).
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -481,6 +483,11 @@ class NcursesTerminal final : public Terminal {
     struct sigaction previous_[std::size(kRestoredSignals)] = {};
 };
 
+bool isUtf8Locale() {
+    const char* set = nl_langinfo(CODESET);
+    return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
 TerminalCaps capsFromTerminfo() {
     TerminalCaps c;
     c.cup = capString("cup");
@@ -523,6 +530,10 @@ std::unique_ptr<Terminal> openTerminal(std::string& error) {
         error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
         return nullptr;
     }
+    // Typed characters arrive as UTF-8, which ncursesw decodes only in a UTF-8 locale; the
+    // screen is written as UTF-8 whatever the locale says.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (ctype == nullptr || !isUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         error = std::string("unknown terminal type '") + term + "'";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,18 +22,20 @@
 
 namespace scrivex::e2e {
 
+struct TmuxOptions {
+    int cols = 80;
+    int rows = 25;
+    std::string workingDirectory;  // empty: the test's own
+    std::string term = "xterm-256color";
+};
+
 class TmuxSession {
   public:
-    struct Options {
-        int cols = 80;
-        int rows = 25;
-        std::string workingDirectory;  // empty: the test's own
-        std::string term = "xterm-256color";
-    };
+    using Options = TmuxOptions;
 
     // Starts `command` (a shell command line) in a new detached session. started() tells
     // whether tmux could do it.
-    explicit TmuxSession(const std::string& command, Options options = {}) {
+    explicit TmuxSession(const std::string& command, Options options = Options()) {
         static std::atomic<int> counter{0};
         socket_ = "scrivex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         std::string line = "export TERM=" + options.term + "; " + command;
@@ -80,11 +83,13 @@ class TmuxSession {
     // Literal text, byte for byte (UTF-8 for characters outside ASCII; escape sequences too).
     void sendText(const std::string& text) { tmux({"send-keys", "-t", "main", "-l", text}); }
 
-    // The pane's text, one line per row; with escapes, its colours as SGR sequences.
-    std::string capture(bool escapes = false) const {
+    // The pane's text, one line per row; with escapes, its colours as SGR sequences; with
+    // history, the lines scrolled off the top too.
+    std::string capture(bool escapes = false, bool history = false) const {
         std::string out;
         std::vector<std::string> args = {"capture-pane", "-p", "-t", "main"};
         if (escapes) args.push_back("-e");
+        if (history) args.insert(args.end(), {"-S", "-"});
         tmux(args, &out);
         return out;
     }
@@ -169,17 +174,25 @@ class TmuxSession {
             ::_exit(127);
         }
         ::close(pipeFds[1]);
+        // Read until tmux itself has exited: the server it may have started keeps a copy of
+        // the pipe open, so end of file never comes.
+        ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+        int status = 0;
+        bool done = false;
         char buf[4096];
         for (;;) {
+            pollfd p{pipeFds[0], POLLIN, 0};
+            ::poll(&p, 1, done ? 0 : 20);
             ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            if (out) out->append(buf, static_cast<std::size_t>(n));
+            if (n > 0) {
+                if (out) out->append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (done) break;
+            pid_t w = ::waitpid(pid, &status, WNOHANG);
+            if (w == pid || (w < 0 && errno != EINTR)) done = true;
         }
         ::close(pipeFds[0]);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -87,9 +87,6 @@ class frmDemo : public Form {
         setMenu(kMenu);
         setCaption("Terminal Demo");
         move(0, 0, 80, 25);
-        txt().onKeyDown = [this](int, int& code, int shift) {
-            get<Label>("lblLast").setCaption("Last: " + keyName(code, shift));
-        };
         menu("mnuFileOpen").onClick = [this](int) { last("Open (F2)"); };
         menu("mnuFileSave").onClick = [this](int) { last("Save (Ctrl+S)"); };
         menu("mnuFileAbout").onClick = [this](int) {
@@ -118,6 +115,8 @@ class frmDemo : public Form {
                                          std::to_string(app().screenRows()));
     }
 
+    void showKey(const KeyEvent& k) { last(keyName(k.code, k.shiftMask())); }
+
     void showMouse(const MouseEvent& m) {
         get<Label>("lblMouse")
             .setCaption(std::string("Mouse: ") + mouseKind(m.kind) + " " + std::to_string(m.row) +
@@ -129,8 +128,9 @@ class frmDemo : public Form {
     void last(const std::string& what) { get<Label>("lblLast").setCaption("Last: " + what); }
 };
 
-// Passes everything on, and shows each mouse event on the demo window as it goes by, so the
-// tests can see the terminal's decoding without depending on what a control does with it.
+// Passes everything on, and shows each key and mouse event on the demo window as it goes by
+// (before the toolkit handles it), so the tests see the terminal's decoding without depending
+// on what a control does with the event.
 class WatchingTerminal final : public Terminal {
   public:
     explicit WatchingTerminal(Terminal& inner) : inner_(inner) {}
@@ -144,6 +144,7 @@ class WatchingTerminal final : public Terminal {
         frmDemo* demo = Application::exists() ? app().loadedForm<frmDemo>() : nullptr;
         if (e && demo) {
             if (auto* m = std::get_if<MouseEvent>(&*e)) demo->showMouse(*m);
+            if (auto* k = std::get_if<KeyEvent>(&*e)) demo->showKey(*k);
         }
         return e;
     }
