@@ -1,0 +1,185 @@
+// The control panel in the real binary: a change of the desktop colour and the wallpaper
+// shows at once, OK keeps it in "Scrivex.ini", and the next start comes up in that look.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+
+namespace scrivex::e2e {
+namespace {
+
+// A terminal larger than the 80-by-25 editor window, so the desktop shows around it.
+TmuxSession::Options bigPane(const std::string& dir) {
+    TmuxSession::Options o;
+    o.cols = 100;
+    o.rows = 30;
+    o.workingDirectory = dir;
+    return o;
+}
+
+std::string line(const std::string& screen, int row) {
+    std::istringstream in(screen);
+    std::string l;
+    for (int r = 0; r <= row && std::getline(in, l); ++r) {
+    }
+    return l;
+}
+
+// The ANSI background colour (0 to 15) in force at the first character of an escaped
+// captured line, or -1 when none is set.
+int backgroundAtStart(const std::string& escapedLine) {
+    int bg = -1;
+    std::size_t i = 0;
+    while (i + 1 < escapedLine.size() && escapedLine[i] == '\x1b' && escapedLine[i + 1] == '[') {
+        const std::size_t end = escapedLine.find_first_of("ABCDEFGHJKSTfmnsulh", i + 2);
+        if (end == std::string::npos) break;
+        if (escapedLine[end] == 'm') {
+            std::vector<int> params;
+            std::stringstream ps(escapedLine.substr(i + 2, end - i - 2));
+            for (std::string p; std::getline(ps, p, ';');)
+                params.push_back(p.empty() ? 0 : std::stoi(p));
+            if (params.empty()) params.push_back(0);
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int p = params[k];
+                if (p == 0 || p == 49) bg = -1;
+                if (p >= 40 && p <= 47) bg = p - 40;
+                if (p >= 100 && p <= 107) bg = p - 100 + 8;
+                if ((p == 48 || p == 38) && k + 2 < params.size() && params[k + 1] == 5) {
+                    if (p == 48) bg = params[k + 2];
+                    k += 2;
+                }
+            }
+        }
+        i = end + 1;
+    }
+    return bg;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "scrivex-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+constexpr int kAnsiBlue = 4;   // PC colour 1, the built-in desktop background
+constexpr int kAnsiGreen = 2;  // PC colour 2
+
+// Passes the banner and waits for the editor window. The key is sent again while the
+// banner stays, because the program may drop keys that arrive before it waits for one.
+void startEditor(TmuxSession& s) {
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.waitForText("press space bar")) << s.capture();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        s.sendKeys({"Space"});
+        if (s.waitForText("Exit F9", 1000)) return;
+        const std::string screen = s.capture();
+        if (screen.find("Exit F9") != std::string::npos) return;
+        ASSERT_NE(screen.find("press space bar"), std::string::npos) << screen;
+    }
+    FAIL() << "the banner stays: " << s.capture();
+}
+
+bool desktopShows(const TmuxSession& s, const std::string& glyph, int ansiBg) {
+    const std::string plain = line(s.capture(), 0);
+    const std::string escaped = line(s.capture(true), 0);
+    return plain.find(glyph + glyph + glyph) != std::string::npos &&
+           backgroundAtStart(escaped) == ansiBg;
+}
+
+bool waitForDesktop(const TmuxSession& s, const std::string& glyph, int ansiBg) {
+    for (int i = 0; i < 200; ++i) {
+        if (desktopShows(s, glyph, ansiBg)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    {
+        TmuxSession s(SCRIVEX_BIN, bigPane(dir.path()));
+        ASSERT_NO_FATAL_FAILURE(startEditor(s));
+        ASSERT_TRUE(waitForDesktop(s, "░", kAnsiBlue)) << s.capture(true);
+
+        // Desktop > Change Colours.
+        s.sendKeys({"M-d"});
+        ASSERT_TRUE(s.waitForText("Change Colours")) << s.capture();
+        s.sendKeys({"c"});
+        ASSERT_TRUE(s.waitForText("Scrivex Control Panel")) << s.capture();
+
+        // "Desktop" is the fourth element; Tab reaches the marked foreground swatch, then the
+        // marked background swatch (blue, 1); Right moves it to green (2).
+        s.sendKeys({"Down", "Down", "Down"});
+        s.sendKeys({"Tab", "Tab"});
+        ASSERT_TRUE(s.waitForText("* BackColor")) << s.capture();
+        s.sendKeys({"Right"});
+        EXPECT_TRUE(waitForDesktop(s, "░", kAnsiGreen)) << s.capture(true);
+
+        // Wallpaper: "Shading 2" is two below "Default".
+        s.sendKeys({"M-w"});
+        s.sendKeys({"Down", "Down"});
+        EXPECT_TRUE(waitForDesktop(s, "▓", kAnsiGreen)) << s.capture(true);
+
+        // Tab to OK and press it.
+        s.sendKeys({"Tab", "Enter"});
+        ASSERT_TRUE(s.waitUntil([](const std::string& screen) {
+            return screen.find("Scrivex Control Panel") == std::string::npos;
+        })) << s.capture();
+
+        const std::string saved = readFile(std::filesystem::path(dir.path()) / "Scrivex.ini");
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < saved.size();) {
+            std::size_t end = saved.find("\r\n", at);
+            if (end == std::string::npos) end = saved.size();
+            lines.push_back(saved.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_EQ(lines.size(), 19u) << saved;
+        EXPECT_EQ(lines[5], " 2 ");    // entry 5, desktop background
+        EXPECT_EQ(lines[7], " 178 ");  // entry 7, the wallpaper character
+        EXPECT_EQ(lines[18], " 2 ");   // the wallpaper position
+
+        s.sendKeys({"F9"});
+        ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS")) << s.capture();
+        s.sendKeys({"Enter"});
+        ASSERT_TRUE(s.waitForExit()) << s.capture();
+    }
+    {
+        TmuxSession s(SCRIVEX_BIN, bigPane(dir.path()));
+        ASSERT_NO_FATAL_FAILURE(startEditor(s));
+        EXPECT_TRUE(waitForDesktop(s, "▓", kAnsiGreen)) << s.capture(true);
+        s.sendKeys({"F9"});
+        ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS")) << s.capture();
+        s.sendKeys({"Enter"});
+        EXPECT_TRUE(s.waitForExit()) << s.capture();
+    }
+}
+
+}  // namespace
+}  // namespace scrivex::e2e
