@@ -84,12 +84,13 @@ class TmuxSession {
     void sendText(const std::string& text) { tmux({"send-keys", "-t", "main", "-l", text}); }
 
     // The pane's text, one line per row; with escapes, its colours as SGR sequences; with
-    // history, the lines scrolled off the top too.
+    // history, the lines scrolled off the top too. Once the program has ended the history is
+    // always included: tmux scrolls the pane's first line off when it notes the pane is dead.
     std::string capture(bool escapes = false, bool history = false) const {
         std::string out;
         std::vector<std::string> args = {"capture-pane", "-p", "-t", "main"};
         if (escapes) args.push_back("-e");
-        if (history) args.insert(args.end(), {"-S", "-"});
+        if (history || exited()) args.insert(args.end(), {"-S", "-"});
         tmux(args, &out);
         return out;
     }
