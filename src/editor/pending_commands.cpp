@@ -1,7 +1,8 @@
 // Menu items whose commands are not built yet: contacts, printing, the command shell, search,
 // the desktop accessories and the help screens. Each item is present and enabled and its
-// choice does nothing for now; only the About item already opens its window.
+// choice does nothing for now; the About and Change Colours items already open their windows.
 #include "accessories/about/about_scrivex.h"
+#include "accessories/controlpanel/control_panel.h"
 #include "editor/sdi_notepad.h"
 #include "platform/application.h"
 
@@ -14,7 +15,9 @@ void frmSDINotePad::mnuFileShell_Click() {}
 void frmSDINotePad::mnuSearchFind_Click() {}
 void frmSDINotePad::mnuSearchNext_Click() {}
 
-void frmSDINotePad::DesktopColours_Click() {}
+// Showing the panel loads it again when OK or Cancel has unloaded it, which reads the
+// settings file anew.
+void frmSDINotePad::DesktopColours_Click() { app().form<frmControlPanel>().show(); }
 void frmSDINotePad::DesktopCalculator_Click() {}
 void frmSDINotePad::DesktopAlarmClock_Click(int index) {
     (void)index;
