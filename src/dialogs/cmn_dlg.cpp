@@ -28,10 +28,22 @@ constexpr const char* kLoadFailureSuffix = ".  Can't load Common Dialogs.";
 
 frmCmnDlg::frmCmnDlg() : Form("frmCmnDlg", FormStyle{true, true, false}) {
     addControls(kPanels);
+    addFilePanel();
+}
+
+void frmCmnDlg::reportError(const PlatformError& e) {
+    messageBox(e.text(), mb::OkOnly, caption());
 }
 
 bool isKeptLoaded(const Form& window) {
     return window.tag().starts_with(kKeptLoadedMark);
+}
+
+std::string upperCaseName(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
 }
 
 bool isSaveMode(const Form& window) {

@@ -14,8 +14,10 @@
 #include <string_view>
 
 #include "platform/controls.h"
+#include "platform/filelists.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
+#include "platform/textbox.h"
 
 namespace scrivex {
 
@@ -27,6 +29,34 @@ class frmCmnDlg : public Form {
     PictureBox& pctFileOpen() const { return get<PictureBox>("pctFileOpen"); }
     PictureBox& pctFilePrint() const { return get<PictureBox>("pctFilePrint"); }
     PictureBox& pctFindText() const { return get<PictureBox>("pctFindText"); }
+
+    // --- The file panel (file_panel.cpp) ---
+    Label& lblOpenFile() const { return get<Label>("lblOpenFile"); }
+    TextBox& txtOpenFile() const { return get<TextBox>("txtOpenFile"); }
+    Label& lblOpenPath() const { return get<Label>("lblOpenPath"); }
+    FileList& filOpenList() const { return get<FileList>("filOpenList"); }
+    DriveList& drvOpenList() const { return get<DriveList>("drvOpenList"); }
+    DirList& dirOpenList() const { return get<DirList>("dirOpenList"); }
+    CommandButton& cmdOpenOK() const { return get<CommandButton>("cmdOpenOK"); }
+    CommandButton& cmdOpenCancel() const { return get<CommandButton>("cmdOpenCancel"); }
+
+    // Reactions of the file panel. They keep the three lists in step and resolve what the
+    // user typed; each one handles its own errors with a message box titled with the
+    // window's caption, so the dialog stays open.
+    void drvOpenList_Change();
+    void dirOpenList_Change();
+    void filOpenList_Click();
+    void filOpenList_DblClick();
+    void filOpenList_PathChange();
+    void filOpenList_PatternChange();
+    void txtOpenFile_GotFocus();
+    void cmdOpenOK_Click();
+    void cmdOpenCancel_Click();
+
+  private:
+    void addFilePanel();
+    // Shows the platform's text for a failure, titled with the window's caption.
+    void reportError(const PlatformError& e);
 };
 
 // Marks kept in tag texts.
@@ -39,6 +69,9 @@ inline constexpr std::string_view kSaveModeMark = "SAVE";
 inline constexpr std::string_view kAcceptedMark = "FALSE";
 
 bool isKeptLoaded(const Form& window);
+// Names and patterns as the file dialogs show them: ASCII letters upper-cased. Other bytes
+// stay, since the file lists match names ignoring ASCII case alone.
+std::string upperCaseName(std::string name);
 bool isSaveMode(const Form& window);
 
 // Loads frmCmnDlg without showing it and marks it kept-loaded. `loaded` becomes -1 on success;

@@ -42,19 +42,13 @@ TEST(PanelWindowRect, CentresTruncatingAndTwoRowsAboveCentre) {
 
 class CommonDialogTest : public testing::Test {
   protected:
-    // OK and Cancel buttons for the file panel, as its own issue will add them: accepting
-    // sets the accepted mark, both hide the window.
-    static constexpr ControlSpec kButtons[] = {
-        {ControlKind::CommandButton, "cmdOpenOK", -1, "pctFileOpen", 13, 36, 1, 10, "OK"},
-        {ControlKind::CommandButton, "cmdOpenCancel", -1, "pctFileOpen", 15, 36, 1, 10, "Cancel"},
-    };
-
     frmCmnDlg& loadWithButtons() {
         int loaded = 0;
         LoadCommonDialogs(loaded);
         EXPECT_EQ(loaded, -1);
         frmCmnDlg& dlg = h.app().form<frmCmnDlg>();
-        dlg.addControls(kButtons);
+        // The file panel's OK and Cancel buttons with plain stand-in reactions: accepting
+        // sets the accepted mark, both hide the window.
         ok().onClick = [&dlg, this](int) {
             cancel().setTag("FALSE");
             dlg.hide();

@@ -1,0 +1,93 @@
+#include "dialogs/file_dialogs.h"
+
+#include "dialogs/cmn_dlg.h"
+
+namespace scrivex {
+
+namespace {
+
+enum class Mode { Open, Save };
+
+// The steps both procedures share; `mode` decides the few that differ.
+void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
+                   const std::string& pattern, const std::string& title, int& cancelled) {
+    const bool save = mode == Mode::Save;
+    // 1.
+    DialogSteps steps(save ? "FileSave" : "FileOpen", cancelled);
+    // 2. The first access loads the window when it is not loaded.
+    if (!steps.run([&] {
+            frmCmnDlg& dlg = DialogSteps::window();
+            dlg.setCaption(!title.empty() ? title
+                           : save         ? "Scrivex  Save File As"
+                                          : "Scrivex  Open File");
+            if (save) dlg.setTag(dlg.tag() + std::string(kSaveModeMark));
+        }))
+        return;
+    // 3.
+    if (!steps.run([&] {
+            DialogSteps::window().filOpenList().setPattern(pattern.empty() ? "*.*" : pattern);
+        }))
+        return;
+    // 4. A folder that does not exist raises here and is passed over: the lists stay.
+    if (!steps.run([&] {
+            frmCmnDlg& dlg = DialogSteps::window();
+            if (directory.empty()) return;
+            if (!save) {
+                dlg.dirOpenList().setPath(directory);
+                return;
+            }
+            // The root keeps its one "/": without it no folder would be left to name.
+            if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+            dlg.filOpenList().setPath(directory);
+        }))
+        return;
+    // 5.
+    if (!steps.run([&] {
+            frmCmnDlg& dlg = DialogSteps::window();
+            dlg.lblOpenPath().setCaption(dlg.filOpenList().path());
+        }))
+        return;
+    // 6.
+    if (!steps.run([&] {
+            frmCmnDlg& dlg = DialogSteps::window();
+            dlg.txtOpenFile().setText(fileName.empty() ? dlg.filOpenList().pattern()
+                                                       : upperCaseName(fileName));
+        }))
+        return;
+    // 7.
+    frmCmnDlg* dlg = nullptr;
+    if (!steps.run([&] {
+            dlg = &DialogSteps::window();
+            // A window shown again gives the focus back to the control that had it without
+            // a GotFocus, as the focus never moved between its controls; the name box still
+            // has to select its text then, so that typing replaces the proposal.
+            if (dlg->activeControl() == &dlg->txtOpenFile()) dlg->txtOpenFile_GotFocus();
+        }))
+        return;
+    if (!steps.show(dlg->pctFileOpen(), dlg->cmdOpenOK(), dlg->cmdOpenCancel())) return;
+    // 8.
+    if (!steps.collect(dlg->cmdOpenCancel(), [&] {
+            fileName = dlg->txtOpenFile().text();
+            directory = dlg->filOpenList().path();
+        }))
+        return;
+    // 9.
+    const bool keptLoaded = isKeptLoaded(*dlg);
+    if (!steps.finish(dlg->pctFileOpen())) return;
+    // Only a window still loaded has a tag to put back; one loaded on demand is gone now.
+    if (save && keptLoaded) dlg->setTag(std::string(kKeptLoadedMark));
+}
+
+}  // namespace
+
+void FileOpen(std::string& fileName, std::string& directory, const std::string& pattern,
+              const std::string& title, int& cancelled) {
+    runFileDialog(Mode::Open, fileName, directory, pattern, title, cancelled);
+}
+
+void FileSave(std::string& fileName, std::string& directory, const std::string& pattern,
+              const std::string& title, int& cancelled) {
+    runFileDialog(Mode::Save, fileName, directory, pattern, title, cancelled);
+}
+
+}  // namespace scrivex
