@@ -127,6 +127,10 @@ void replaceThroughTemporary(const std::string& target, const struct stat* old,
 
 }  // namespace
 
+std::string documentPath(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
 std::string loadDocumentFile(const std::string& path) {
     checkName(path);
     // O_NONBLOCK: opening a FIFO with no writer or a device that waits for a carrier returns

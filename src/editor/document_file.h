@@ -9,6 +9,9 @@
 
 namespace scrivex {
 
+// The file of a document: the folder, a "/" unless the folder ends with one, and the name.
+std::string documentPath(const std::string& folder, const std::string& name);
+
 // The largest document that can be loaded, in bytes (one less than 32K).
 inline constexpr long kMaxDocumentBytes = 32767;
 

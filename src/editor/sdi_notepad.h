@@ -18,9 +18,11 @@
 namespace scrivex {
 
 // One entry of the recent-files list.
+// Names and folders are kept whole: a Linux file name runs to 255 bytes and a path much
+// further, so a cut name would reopen another file (or none).
 struct RecentEntry {
-    std::string RecentName;  // file name, at most 12 characters
-    std::string RecentPath;  // folder, at most 128 characters
+    std::string RecentName;  // file name
+    std::string RecentPath;  // folder
 };
 
 // The document and the memory of the commands. Invariants: ActiveEdit is 1 exactly when
@@ -69,6 +71,11 @@ class frmSDINotePad : public Form {
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     void mnuFileOpenList_Click(int index);
+    // Reads the file at `path` into element ActiveEdit (emptied first, so a failure leaves it
+    // empty); false after telling the user why it failed.
+    bool LoadDocument(const std::string& path);
+    // Puts DocName and DocPath at the top of the recent-files list in the File menu.
+    void AddRecentFile();
 
     // --- Editing commands (edit_commands.cpp) ---
     // Makes the box that matches the word-wrap check mark the visible one, moving the text,
