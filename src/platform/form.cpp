@@ -506,7 +506,9 @@ bool Form::handleKey(const KeyEvent& k) {
         int code = k.code;
         if (c->onKeyDown) {
             c->onKeyDown(c->index(), code, k.shiftMask());
-            if (code == 0) return true;
+            // A reaction swallows a key by zeroing its code; characters without a key code
+            // of their own (punctuation, accented letters) arrive with 0 and go on.
+            if (code == 0 && k.code != 0) return true;
             if (!loaded_ || active_ != c) return true;
         }
         KeyEvent typed = k;

@@ -136,8 +136,10 @@ TEST_F(FormsTest, KeyDownAndKeyPressCanSwallowOrChangeKeys) {
     box.onKeyPress = [](int, int& ascii) {
         if (ascii == 'a') ascii = 'b';
     };
-    h.type("xaXc");
-    EXPECT_EQ(box.text(), "bc");
+    // Punctuation and accented letters have no key code of their own; a KeyDown reaction
+    // that swallows nothing must let them through.
+    h.type("xaXc.,\x82");
+    EXPECT_EQ(box.text(), "bc.,\x82");
 }
 
 TEST_F(FormsTest, UnloadCancelKeepsWindowAndLaterLoadIsFresh) {
