@@ -120,7 +120,7 @@ bool xtermLike(const char* term) {
 
 // Key sequences that terminals of the VT, xterm and rxvt families send whether or not the
 // terminfo entry in use lists them (tmux, screen and a mismatched TERM send "Esc [ 1 ~" for
-// Home, for instance). Each is bound to a code of our own above KEY_MAX unless terminfo
+// Home, for instance). Each is bound to a code of our own unless terminfo
 // already binds it.
 class ExtraKeys {
 public:
@@ -172,7 +172,9 @@ public:
     }
 
 private:
-    static constexpr int kBase = KEY_MAX + 1;
+    // Far above the codes ncurses hands out itself for the terminfo entry's extended keys,
+    // which start just past KEY_MAX.
+    static constexpr int kBase = KEY_MAX + 0x4000;
     void add(std::string seq, KeyEvent k) {
         seqs_.push_back(std::move(seq));
         keys_.push_back(k);

@@ -69,6 +69,8 @@ TEST_F(TermDemo, KeysArriveAsTheToolkitNamesThem) {
         {{"S-Left"}, "Last: Shift+Left"},
         {{"S-Up"}, "Last: Shift+Up"},
         {{"S-End"}, "Last: Shift+End"},
+        {{"Home"}, "Last: Home "},  // sent as Esc [ 1 ~, which this terminfo entry lacks
+        {{"End"}, "Last: End "},
         {{"S-PPage"}, "Last: Shift+PgUp"},
         {{"C-Right"}, "Last: Ctrl+Right"},
         {{"BSpace"}, "Last: Bksp"},
