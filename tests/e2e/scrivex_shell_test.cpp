@@ -131,6 +131,9 @@ TEST_F(ScrivexShell, BannerEditorMenuAndExit) {
     tmux.sendKeys({"F9"});
     ASSERT_TRUE(tmux.waitForText("Exit Scrivex and return to DOS ?")) << tmux.capture();
     tmux.sendKeys({"Enter"});
+    // The typed letter is an unsaved change: the save question comes after the confirmation.
+    ASSERT_TRUE(tmux.waitForText("Save changes to Untitled?")) << tmux.capture();
+    tmux.sendKeys({"n"});
     ASSERT_TRUE(tmux.waitForText("finished")) << tmux.capture();
     std::string after = tmux.capture(false, true);
     EXPECT_NE(after.find("status=0"), std::string::npos) << after;
