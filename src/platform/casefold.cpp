@@ -13,14 +13,6 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size(); ++i) {
-        if (b[i] == '\0' || asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return b[i] == '\0';
-}
-
 std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     if (dir.back() == '/') return dir + name;
@@ -33,6 +25,13 @@ struct DirCloser {
 
 }  // namespace
 
+bool sameFileName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
 std::string resolveCaseInsensitive(const std::string& dir, const std::string& name) {
     const std::string exact = join(dir, name);
     struct stat st {};
@@ -43,7 +42,7 @@ std::string resolveCaseInsensitive(const std::string& dir, const std::string& na
     if (!d) return exact;
     std::string best;
     while (const dirent* e = readdir(d.get())) {
-        if (equalsNoCase(name, e->d_name) && (best.empty() || best > e->d_name)) {
+        if (sameFileName(name, e->d_name) && (best.empty() || best > e->d_name)) {
             best = e->d_name;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace scrivex {
 
@@ -12,6 +13,9 @@ namespace scrivex {
 // the spelling asked for. An empty `dir` means the current directory and gives the bare
 // name. Only the last component is matched; `dir` is taken as it is.
 std::string resolveCaseInsensitive(const std::string& dir, const std::string& name);
+
+// Whether two file names are one name but for ASCII letter case.
+bool sameFileName(std::string_view a, std::string_view b);
 
 // The same for a whole path: its last component is resolved inside its folder.
 std::string resolvePathCaseInsensitive(const std::string& path);

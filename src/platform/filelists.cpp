@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/casefold.h"
 #include "platform/errors.h"
 #include "platform/folder_scan.h"
 #include "platform/form.h"
@@ -306,7 +307,7 @@ void FileList::setFileName(const std::string& text) {
             match = i;
             break;
         }
-        if (match < 0 && folders::equalIgnoringCase(items_[i], name)) match = i;
+        if (match < 0 && sameFileName(items_[i], name)) match = i;
     }
     if (match >= 0) setListIndex(match);
     fireDblClick();

@@ -76,16 +76,6 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(static_cast<unsigned char>(a[i])) !=
-            lowerAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::string workingDirectory() {
     std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
     if (!cwd || cwd.get()[0] != '/') return "/";

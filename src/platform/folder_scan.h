@@ -21,7 +21,6 @@ Listing read(const std::string& dir);
 // Orders names without regard to ASCII case; names equal but for case in byte order, so the
 // order is total and stable across refills.
 bool lessIgnoringCase(const std::string& a, const std::string& b);
-bool equalIgnoringCase(const std::string& a, const std::string& b);
 
 // The working directory, or "/" when it cannot be found.
 std::string workingDirectory();

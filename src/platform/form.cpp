@@ -17,15 +17,6 @@ namespace scrivex {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperCaseChar(static_cast<unsigned char>(a[i])) !=
-            upperCaseChar(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::unique_ptr<Control> makeControl(Form& f, const ControlSpec& row) {
     std::string name = row.name ? row.name : "";
     switch (row.kind) {
@@ -100,7 +91,7 @@ void Form::addControls(std::span<const ControlSpec> table) {
         if (row.container && *row.container) {
             Control* holder = nullptr;
             for (const auto& other : controls_)
-                if (other->isContainer() && sameName(other->name(), row.container)) {
+                if (other->isContainer() && equalIgnoringCase(other->name(), row.container)) {
                     holder = other.get();
                     break;
                 }
@@ -139,13 +130,13 @@ void Form::setMenu(std::span<const MenuSpec> table) {
 
 Control* Form::find(std::string_view name, int index) const {
     for (const auto& c : controls_)
-        if (c->index() == index && sameName(c->name(), name)) return c.get();
+        if (c->index() == index && equalIgnoringCase(c->name(), name)) return c.get();
     return nullptr;
 }
 
 bool Form::hasControlNamed(std::string_view name) const {
     for (const auto& c : controls_)
-        if (sameName(c->name(), name)) return true;
+        if (equalIgnoringCase(c->name(), name)) return true;
     return false;
 }
 

@@ -6,19 +6,6 @@
 
 namespace scrivex {
 
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperCaseChar(static_cast<unsigned char>(a[i])) !=
-            upperCaseChar(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 std::string MenuItem::label() const {
     auto tab = caption_.find('\t');
     return tab == std::string::npos ? caption_ : caption_.substr(0, tab);
@@ -65,9 +52,9 @@ void MenuBar::build(std::span<const MenuSpec> table) {
 
 MenuItem* MenuBar::find(std::string_view name, int index) const {
     for (const auto& t : titles_) {
-        if (t->index() == index && sameName(t->name(), name)) return t.get();
+        if (t->index() == index && equalIgnoringCase(t->name(), name)) return t.get();
         for (const auto& i : t->items())
-            if (i->index() == index && sameName(i->name(), name)) return i.get();
+            if (i->index() == index && equalIgnoringCase(i->name(), name)) return i.get();
     }
     return nullptr;
 }
@@ -78,7 +65,7 @@ MenuItem& MenuBar::loadElement(std::string_view name, int index) {
         auto& items = t->items();
         int last = -1;
         for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            if (items[i]->index() >= 0 && sameName(items[i]->name(), name)) last = i;
+            if (items[i]->index() >= 0 && equalIgnoringCase(items[i]->name(), name)) last = i;
         if (last < 0) continue;
         const MenuItem& model = *items[last];
         auto item = std::make_unique<MenuItem>(model.name(), index, t.get());

@@ -39,4 +39,13 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperCaseChar(static_cast<unsigned char>(a[i])) !=
+            upperCaseChar(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 }  // namespace scrivex

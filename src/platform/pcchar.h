@@ -15,4 +15,7 @@ unsigned char upperCaseChar(unsigned char c);
 // The upper-case text, byte by byte.
 std::string upperCase(std::string_view text);
 
+// Whether two texts are the same but for letter case, as upperCaseChar sees it.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace scrivex

@@ -7,7 +7,7 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "dialogs/file_dialogs.h"
-#include "editor/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"

@@ -9,7 +9,7 @@
 #include "dialogs/cmn_dlg.h"
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
-#include "editor/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 

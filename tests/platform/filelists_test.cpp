@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/errors.h"
+#include "support/temp_folder.h"
 #include "platform/form.h"
 #include "platform/headless.h"
 
@@ -16,14 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int errorOf(auto&& f) {
-    try {
-        f();
-    } catch (const PlatformError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_files::errorOf;
 
 std::string upper(std::string s) {
     for (char& c : s) {

@@ -11,6 +11,7 @@
 
 #include "platform/casefold.h"
 #include "platform/errors.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
@@ -46,14 +47,7 @@ class FilesTest : public ::testing::Test {
     std::string dir_;
 };
 
-int errorOf(auto&& f) {
-    try {
-        f();
-    } catch (const PlatformError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_files::errorOf;
 
 TEST_F(FilesTest, WriteAppendAndReadBack) {
     int out = files().open(path("a.txt"), FileMode::Output);

@@ -1,5 +1,5 @@
 // A fresh temporary folder per test, removed with everything in it, and small file helpers
-// for the document and file-dialog tests.
+// shared by the tests that work on real files.
 #pragma once
 
 #include <grp.h>
@@ -18,7 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace scrivex::testing_files {
+
+// The number of the platform error that `f` raises, or 0 when it raises none.
+inline int errorOf(auto&& f) {
+    try {
+        f();
+    } catch (const PlatformError& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 class TempFolder {
   public:
