@@ -36,13 +36,6 @@ void frmCmnDlg::addFilePanel() {
     // The panel keeps tab position 0 but takes no focus itself: the first use of the dialog
     // starts in the name box, so that typing a name works at once.
     pctFileOpen().setTabStop(false);
-    // The directory list read its folder while it had no size yet, which scrolled the
-    // folder's own entry to the top; read again at its real size, it shows the tree from "/".
-    try {
-        dirOpenList().refresh();
-    } catch (const PlatformError&) {
-        // An unreadable working folder leaves the list empty until a dialog names a folder.
-    }
 
     drvOpenList().onChange = [this](int) { drvOpenList_Change(); };
     dirOpenList().onChange = [this](int) { dirOpenList_Change(); };

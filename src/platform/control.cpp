@@ -40,8 +40,10 @@ void Control::setEnabled(bool e) {
 }
 
 void Control::move(int left, int top, int width, int height) {
+    Rect old = rect_;
     rect_ = Rect{top, left, height < 0 ? 0 : height, width < 0 ? 0 : width};
     invalidate();
+    if (old.height != rect_.height || old.width != rect_.width) sizeChanged();
 }
 
 Rect Control::screenRect() const {

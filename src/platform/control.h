@@ -123,6 +123,8 @@ public:
 
     // Called by the form when the focus arrives or leaves (before the reactions run).
     virtual void focusChanged(bool gained) { (void)gained; }
+    // Called after move() changed the control's height or width.
+    virtual void sizeChanged() {}
 
     void fireClick();
     void fireDblClick();

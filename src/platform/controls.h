@@ -125,6 +125,12 @@ public:
     bool handleKey(const KeyEvent& k) override;  // arrows, PgUp/PgDn, Home/End, first letter
     bool handleMouse(const MouseEvent& m) override;  // click selects, double-click raises DblClick
     std::optional<Point> caret() const override;
+    // A list filled before it had its size shows again from its first item, as far as the
+    // selection allows.
+    void sizeChanged() override {
+        topIndex_ = 0;
+        scrollIntoView();
+    }
 
 protected:
     void scrollIntoView();

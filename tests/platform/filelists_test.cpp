@@ -342,6 +342,24 @@ TEST_F(FileListsTest, DirListShowsAncestorsAndSubfolders) {
     EXPECT_EQ(d.list(1).substr(0, 1), " ");
 }
 
+// A directory list reads its folder before the window gives it its size; once sized it must
+// show the tree from "/" rather than scroll its own entry to the top.
+TEST_F(FileListsTest, DirListBuiltFromTheTableShowsTheTreeFromTheRoot) {
+    folder("sub");
+    std::string before = fs::current_path().string();
+    fs::current_path(dir_ + "/sub");
+    ASSERT_TRUE(form_->unload());
+    h_.runUntilIdle();
+    form_ = &h_.app().form<ListsForm>();
+    fs::current_path(before);
+
+    DirList& d = dirs();
+    EXPECT_EQ(d.path(), dir_ + "/sub");
+    EXPECT_EQ(d.topIndex(), 0);
+    EXPECT_EQ(d.list(0), "/");
+    EXPECT_EQ(d.list(d.listIndex()), std::string(d.listIndex(), ' ') + "sub");
+}
+
 TEST_F(FileListsTest, DirListArrowsHighlightAndEnterOpens) {
     folder("a");
     folder("b");
