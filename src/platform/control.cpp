@@ -27,6 +27,7 @@ void Control::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     invalidate();
+    if (!v) form_.focusableChanged(*this);
 }
 
 bool Control::shown() const {
@@ -37,6 +38,7 @@ void Control::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
     invalidate();
+    if (!e) form_.focusableChanged(*this);
 }
 
 void Control::move(int left, int top, int width, int height) {

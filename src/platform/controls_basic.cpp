@@ -79,13 +79,19 @@ void CommandButton::paint(Painter& p) const {
     Colour a = enabled() ? lookColour(look::AccessKeyFg) : f;
     p.fill({0, 0, height(), width()}, ' ', f, b);
     int w = captionWidth(caption());
+    // The focused button shows it, so a keyboard user sees which button Enter presses: a
+    // framed button inverts its caption, a one-row button wears pointers (► ◄).
+    bool focused = hasFocus();
     if (height() >= 3) {
         borderBox(p, {0, 0, height(), width()}, f, b);
-        p.caption(height() / 2, (width() - w) / 2, caption(), f, b, a);
+        if (focused)
+            p.caption(height() / 2, (width() - w) / 2, caption(), b, f, b);
+        else
+            p.caption(height() / 2, (width() - w) / 2, caption(), f, b, a);
     } else {
         int col = (width() - w) / 2;
-        p.put(0, 0, '<', f, b);
-        p.put(0, width() - 1, '>', f, b);
+        p.put(0, 0, focused ? 0x10 : '<', f, b);
+        p.put(0, width() - 1, focused ? 0x11 : '>', f, b);
         p.caption(0, col, caption(), f, b, a);
     }
 }

@@ -224,11 +224,25 @@ void Form::setWindowState(WindowState s) {
 }
 
 void Form::fitScreen() {
-    if (state_ != WindowState::Maximized || !Application::exists()) return;
-    Rect before = rect_;
+    if (!Application::exists()) return;
     const Application& a = Application::instance();
-    rect_ = Rect{0, 0, a.screenRows(), a.screenCols()};
-    resized(before);
+    if (state_ == WindowState::Maximized) {
+        Rect before = rect_;
+        rect_ = Rect{0, 0, a.screenRows(), a.screenCols()};
+        resized(before);
+        return;
+    }
+    // A window that was placed partly off a smaller screen (centring gives it a negative
+    // left or top) comes fully into view once the screen can hold it; other windows keep
+    // their places.
+    if (state_ != WindowState::Normal) return;
+    auto pull = [](int at, int size, int screen) {
+        if (size > screen) return at;
+        return std::clamp(at, 0, screen - size);
+    };
+    int left = pull(rect_.left, rect_.width, a.screenCols());
+    int top = pull(rect_.top, rect_.height, a.screenRows());
+    if (left != rect_.left || top != rect_.top) move(left, top);
 }
 
 void Form::setForeColor(int c) {
@@ -327,6 +341,15 @@ void Form::setActiveControl(Control* c) {
         c->focusChanged(true);
         if (c->onGotFocus) c->onGotFocus(c->index());
     }
+}
+
+void Form::focusableChanged(Control& c) {
+    if (!active_ || active_->canTakeFocus()) return;
+    bool affected = false;
+    for (Control* a = active_; a && !affected; a = a->container()) affected = a == &c;
+    // With nothing else to take it the focus stays put (a dialog hiding its last panel),
+    // and the control has it again when it comes back.
+    if (affected && !tabOrder().empty()) focusNext(false);
 }
 
 void Form::focusNext(bool backwards) {

@@ -152,7 +152,8 @@ public:
     void paint(Painter& screen, bool active) const;
     // The open drop-down menu or combo-box list, drawn over every window.
     void paintOverlay(Painter& screen) const;
-    // A maximised window takes the new screen size (raising Resize when it changes).
+    // After the screen changed size: a maximised window takes the new size (raising Resize
+    // when it changes); a normal window that the screen can hold is pulled fully into view.
     void fitScreen();
     // A key for this window (the active one); true if used.
     bool handleKey(const KeyEvent& k);
@@ -163,6 +164,10 @@ public:
     void setActiveControl(Control* c);  // moves the focus, raising LostFocus and GotFocus
     // Focus to the next (or previous) control in tab order that can take it.
     void focusNext(bool backwards);
+    // `c` was hidden or disabled: when that takes the focus away from the active control
+    // (it or one of its containers), the focus moves to the next control in tab order that
+    // can take it, if there is one.
+    void focusableChanged(Control& c);
     // Whether a menu is open on this window (menu mode).
     bool menuOpen() const;
     void openMenu(int titlePosition);  // raises the title's Click first

@@ -181,11 +181,20 @@ bool Form::handleMenuKey(const KeyEvent& k) {
     int at = 0;
     for (int i = 0; i < static_cast<int>(spans.size()); ++i)
         if (spans[i].position == menu_->title) at = i;
+    // The arrows go round the titles that have something to show; blank fillers and the
+    // item-less hint are passed over.
+    auto choosable = [&](int p) {
+        const MenuItem& t = *menuBar_.titles()[p];
+        if (!t.enabled() || t.label().empty()) return false;
+        for (const auto& item : t.items())
+            if (item->visible()) return true;
+        return false;
+    };
     auto neighbour = [&](int step) {
         int n = static_cast<int>(spans.size());
         for (int s = 1; s <= n; ++s) {
             int p = spans[(at + step * s + n * s) % n].position;
-            if (menuBar_.titles()[p]->enabled()) return p;
+            if (choosable(p)) return p;
         }
         return menu_->title;
     };

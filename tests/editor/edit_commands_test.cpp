@@ -170,8 +170,11 @@ TEST_F(EditCommandsTest, WordWrapOnOffOnKeepsTextCaretAndSelection) {
         EXPECT_EQ(shown.selStart(), 7);
         EXPECT_EQ(shown.selLength(), 4);
         EXPECT_EQ(hidden.text(), "");
+        EXPECT_TRUE(shown.hasFocus()) << "typing goes on in the box now shown";
     }
     EXPECT_TRUE(ed().state.DocChanged);
+    h.type("X");
+    EXPECT_EQ(box().text(), "a long X of words\r\nand a second");  // typed over the selection
 }
 
 TEST_F(EditCommandsTest, DateAndTimeInsertsFollowTheClock) {

@@ -162,5 +162,19 @@ TEST(MenuTree, AcceleratorsReachTheirCommands) {
     EXPECT_NE(h.find("Exit Scrivex").row, -1);
 }
 
+// Left and Right go round the five real menus: the blank fillers and the "menu:ALT" hint
+// after Help have nothing to open.
+TEST(MenuTree, ArrowsGoRoundTheMenusPastTheFillers) {
+    Headless h;
+    h.run([&] { h.app().form<frmSDINotePad>().show(); });
+    h.press(altKey('H'));
+    ASSERT_NE(h.find("About Scrivex").row, -1);
+    h.press(key::Right);
+    EXPECT_TRUE(h.app().form<frmSDINotePad>().menuOpen());
+    EXPECT_NE(h.find("Contacts DataBase").row, -1) << "Right from Help opens File";
+    h.press(key::Left);
+    EXPECT_NE(h.find("About Scrivex").row, -1) << "Left from File opens Help";
+}
+
 }  // namespace
 }  // namespace scrivex

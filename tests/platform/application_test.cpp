@@ -91,9 +91,17 @@ TEST_F(ApplicationTest, FrameTitleAndButtonColoursComeFromTheTable) {
     EXPECT_EQ(h.cell(title.row, title.col + 1).bg, look().get(look::TitleBg));
     EXPECT_EQ(h.cell(r.top + 1, r.left).ch, 0xB3);
     EXPECT_EQ(h.cell(r.top + 1, r.left).fg, look().get(look::BorderFg));
+    // The button has the focus: its caption is inverted. Without it, the access letter and
+    // the caption take their entries.
+    auto& cmdA = w->get<CommandButton>("cmdA");
+    ASSERT_TRUE(cmdA.hasFocus());
     Point apply = h.find("Apply");
+    EXPECT_EQ(h.cell(apply.row, apply.col + 1).fg, cmdA.backColor());
+    EXPECT_EQ(h.cell(apply.row, apply.col + 1).bg, look().get(look::ButtonFg));
+    h.run([&] { w->setActiveControl(nullptr); });
     EXPECT_EQ(h.cell(apply.row, apply.col).fg, look().get(look::AccessKeyFg));
     EXPECT_EQ(h.cell(apply.row, apply.col + 1).fg, look().get(look::ButtonFg));
+    EXPECT_EQ(h.cell(apply.row, apply.col + 1).bg, cmdA.backColor());
     // The 3-D look lights the button's top-left edge.
     Rect b = w->get<CommandButton>("cmdA").screenRect();
     look().set(look::ThreeD, -1);
@@ -133,6 +141,22 @@ TEST_F(ApplicationTest, MaximisedWindowFollowsTheScreenAndOthersKeepTheirPlace) 
     h.screen().resize(25, 80);
     h.runUntilIdle();
     EXPECT_EQ(w->rect(), (Rect{4, 10, 10, 30}));
+}
+
+// A window centred on a screen too small for it sits partly off it; once the screen grows
+// enough it comes fully into view, while one that still does not fit stays where it is.
+TEST_F(ApplicationTest, GrowingScreenPullsAnOffScreenWindowIntoView) {
+    w->move(-6, -2);
+    h.screen().resize(8, 20);  // smaller than the window
+    h.runUntilIdle();
+    EXPECT_EQ(w->rect(), (Rect{-2, -6, 10, 30}));
+    h.screen().resize(30, 100);
+    h.runUntilIdle();
+    EXPECT_EQ(w->rect(), (Rect{0, 0, 10, 30}));
+    w->move(95, 28);  // off the right and the foot
+    h.screen().resize(31, 100);
+    h.runUntilIdle();
+    EXPECT_EQ(w->rect(), (Rect{21, 70, 10, 30}));
 }
 
 TEST_F(ApplicationTest, TimersFireOnTheFakeClockWithoutBursts) {

@@ -84,6 +84,27 @@ TEST_F(MsgBoxTest, RecordsAndDrawsTextLinesTitleAndButtons) {
     EXPECT_TRUE(h.screenText().find("three") == std::string::npos);  // gone when answered
 }
 
+// The focused button shows pointers beside its caption, so Enter's target can be seen.
+TEST_F(MsgBoxTest, FocusedButtonIsMarked) {
+    std::vector<std::string> rows;
+    auto buttonsRow = [&] {
+        Point ok = h.find("OK");
+        return ok.row < 0 ? std::string() : h.row(ok.row);
+    };
+    h.whenModal([&](Form&) {
+        h.runUntilIdle();
+        rows.push_back(buttonsRow());
+        h.queueKey(key::Right);
+        h.runUntilIdle();
+        rows.push_back(buttonsRow());
+        h.queueKey(key::Escape);
+    });
+    h.run([&] { messageBox("Go on?", mb::OkCancel, "Title"); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("►   OK   ◄  < Cancel >"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("<   OK   >  ► Cancel ◄"), std::string::npos) << rows[1];
+}
+
 TEST_F(MsgBoxTest, ForgottenAnswerFailsInsteadOfHanging) {
     EXPECT_THROW(h.run([&] { messageBox("Nobody answers", mb::OkOnly, "Lonely"); }),
                  std::runtime_error);

@@ -92,9 +92,13 @@ std::string factorySettingsPath() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::string besideBinary =
-            (exe.parent_path() / ".." / "share" / "scrivex" / "Scrivex.def").string();
-        if (isRegularFile(besideBinary)) return besideBinary;
+        // Installed: <prefix>/bin/scrivex beside <prefix>/share/scrivex. In the build tree
+        // the build puts a copy in <build>/share/scrivex, beside build/scrivex.
+        for (const char* up : {"..", "."}) {
+            const std::string besideBinary =
+                (exe.parent_path() / up / "share" / "scrivex" / "Scrivex.def").string();
+            if (isRegularFile(besideBinary)) return besideBinary;
+        }
     }
 #ifdef SCRIVEX_DATADIR
     const std::string installed = std::string(SCRIVEX_DATADIR) + "/Scrivex.def";
