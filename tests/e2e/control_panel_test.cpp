@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+#include "e2e/scrivex_e2e.h"
 
 namespace scrivex::e2e {
 namespace {
@@ -64,45 +64,8 @@ int backgroundAtStart(const std::string& escapedLine) {
     return bg;
 }
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scrivex-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 constexpr int kAnsiBlue = 4;   // PC colour 1, the built-in desktop background
 constexpr int kAnsiGreen = 2;  // PC colour 2
-
-// Passes the banner and waits for the editor window. The key is sent again while the
-// banner stays, because the program may drop keys that arrive before it waits for one.
-void startEditor(TmuxSession& s) {
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitForText("press space bar")) << s.capture();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        s.sendKeys({"Space"});
-        if (s.waitForText("Exit F9", 1000)) return;
-        const std::string screen = s.capture();
-        if (screen.find("Exit F9") != std::string::npos) return;
-        ASSERT_NE(screen.find("press space bar"), std::string::npos) << screen;
-    }
-    FAIL() << "the banner stays: " << s.capture();
-}
 
 bool desktopShows(const TmuxSession& s, const std::string& glyph, int ansiBg) {
     const std::string plain = line(s.capture(), 0);
@@ -120,7 +83,7 @@ bool waitForDesktop(const TmuxSession& s, const std::string& glyph, int ansiBg) 
 }
 
 TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     {
         TmuxSession s(SCRIVEX_BIN, bigPane(dir.path()));
@@ -152,7 +115,7 @@ TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
             return screen.find("Scrivex Control Panel") == std::string::npos;
         })) << s.capture();
 
-        const std::string saved = readFile(std::filesystem::path(dir.path()) / "Scrivex.ini");
+        const std::string saved = readFile(dir / "Scrivex.ini");
         std::vector<std::string> lines;
         for (std::size_t at = 0; at < saved.size();) {
             std::size_t end = saved.find("\r\n", at);

@@ -8,48 +8,22 @@
 #include <iterator>
 #include <string>
 
-#include "e2e/tmux_session.h"
+#include "e2e/scrivex_e2e.h"
 
 namespace scrivex::e2e {
 namespace {
 
-class DocFolder {
-  public:
-    DocFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scrivex-docs-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~DocFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(DocumentsEndToEnd, OpenEditSaveSaveAsAndTheRecentList) {
-    DocFolder dir;
+    TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     {
-        std::ofstream(dir.file("letter.txt"), std::ios::binary) << "Dear Sir\r\n";
-        std::ofstream(dir.file("other.txt"), std::ios::binary) << "other";
+        std::ofstream(dir / "letter.txt", std::ios::binary) << "Dear Sir\r\n";
+        std::ofstream(dir / "other.txt", std::ios::binary) << "other";
     }
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
     TmuxSession s(SCRIVEX_BIN, options);
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitForText("press space bar")) << s.capture();
-    s.sendKeys({"Space"});
-    ASSERT_TRUE(s.waitForText("Exit F9")) << s.capture();
+    ASSERT_NO_FATAL_FAILURE(startEditor(s));
 
     // F3: the open dialog lists the working folder; the name typed in capitals reaches the
     // file as it is spelled on disk.
@@ -66,8 +40,8 @@ TEST(DocumentsEndToEnd, OpenEditSaveSaveAsAndTheRecentList) {
     ASSERT_TRUE(s.waitForText("Hello Dear Sir")) << s.capture();
     s.sendKeys({"F4"});
     ASSERT_TRUE(s.waitUntil([&](const std::string&) {
-        return readAll(dir.file("letter.txt")) == "Hello Dear Sir\r\n\r\n";
-    })) << readAll(dir.file("letter.txt"));
+        return readFile(dir / "letter.txt") == "Hello Dear Sir\r\n\r\n";
+    })) << readFile(dir / "letter.txt");
 
     // F6: a new name; the File menu then lists it above the one opened before.
     s.sendKeys({"F6"});
@@ -77,11 +51,11 @@ TEST(DocumentsEndToEnd, OpenEditSaveSaveAsAndTheRecentList) {
     ASSERT_TRUE(s.waitForText("Scrivex: copy.txt")) << s.capture();
     // The box holds what was loaded and typed; each save adds its own line end.
     EXPECT_TRUE(s.waitUntil([&](const std::string&) {
-        return readAll(dir.file("copy.txt")) == "Hello Dear Sir\r\n\r\n";
-    })) << readAll(dir.file("copy.txt"));
+        return readFile(dir / "copy.txt") == "Hello Dear Sir\r\n\r\n";
+    })) << readFile(dir / "copy.txt");
     s.sendKeys({"M-f"});
-    ASSERT_TRUE(s.waitForText("1 " + dir.file("copy.txt"))) << s.capture();
-    EXPECT_NE(s.capture().find("2 " + dir.file("letter.txt")), std::string::npos) << s.capture();
+    ASSERT_TRUE(s.waitForText("1 " + dir / "copy.txt")) << s.capture();
+    EXPECT_NE(s.capture().find("2 " + dir / "letter.txt"), std::string::npos) << s.capture();
     s.sendKeys({"Escape"});
 
     // F9 asks only whether to leave: everything is saved.
@@ -90,7 +64,7 @@ TEST(DocumentsEndToEnd, OpenEditSaveSaveAsAndTheRecentList) {
     s.sendKeys({"Enter"});
     ASSERT_TRUE(s.waitForExit()) << s.capture();
     EXPECT_EQ(s.capture().find("Save changes"), std::string::npos);
-    EXPECT_EQ(readAll(dir.file("letter.txt")), "Hello Dear Sir\r\n\r\n");
+    EXPECT_EQ(readFile(dir / "letter.txt"), "Hello Dear Sir\r\n\r\n");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         (void)e;

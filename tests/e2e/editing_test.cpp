@@ -8,34 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+#include "e2e/scrivex_e2e.h"
 
 namespace scrivex::e2e {
 namespace {
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scrivex-edit-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-std::vector<std::string> lines(const std::string& screen) {
-    std::vector<std::string> out;
-    std::istringstream in(screen);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 // The text-box part of a screen row: what lies between the window's left border and the
 // first run of blanks that reaches the right border or scroll bar.
@@ -56,15 +32,12 @@ std::string longLine() {
 }
 
 TEST(EditingEndToEnd, CopyPasteAndWordWrap) {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     TmuxSession::Options options;
     options.workingDirectory = dir.path();
     TmuxSession s(SCRIVEX_BIN, options);
-    ASSERT_TRUE(s.started());
-    ASSERT_TRUE(s.waitForText("press space bar")) << s.capture();
-    s.sendKeys({"Space"});
-    ASSERT_TRUE(s.waitForText("Exit F9")) << s.capture();
+    ASSERT_NO_FATAL_FAILURE(startEditor(s));
 
     // Select "world" with Shift+Left and copy it; the first paste puts it back in place of
     // the selection and leaves the caret after it, so the second one doubles it.

@@ -8,20 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tmux_session.h"
+#include "e2e/scrivex_e2e.h"
 
 namespace scrivex::e2e {
 namespace {
-
-std::vector<std::string> lines(const std::string& screen) {
-    std::vector<std::string> out;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        out.push_back(line);
-    }
-    return out;
-}
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -38,13 +28,9 @@ std::size_t length(const std::string& utf8) {
 
 class ScrivexShell : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/scrivex-shell-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
+    TempFolder folder_;
+    const std::string& dir_ = folder_.path();
 };
 
 TEST_F(ScrivexShell, BannerEditorMenuAndExit) {
