@@ -31,6 +31,12 @@ frmCmnDlg::frmCmnDlg() : Form("frmCmnDlg", FormStyle{true, true, false}) {
     addFilePanel();
 }
 
+void frmCmnDlg::Form_Unload(int& cancel) {
+    if (!visible() || !isKeptLoaded(*this) || !cancelButton()) return;
+    cancel = 1;
+    cancelButton()->press();
+}
+
 void frmCmnDlg::reportError(const PlatformError& e) {
     messageBox(e.text(), mb::OkOnly, caption());
 }
@@ -60,6 +66,9 @@ void LoadCommonDialogs(int& loaded) {
                                ? std::string("Out of memory") + kLoadFailureSuffix
                                : e.text() + kLoadFailureSuffix;
         messageBox(text, mb::OkOnly, "Common Dialog");
+        loaded = 0;
+    } catch (const std::bad_alloc&) {
+        messageBox(std::string("Out of memory") + kLoadFailureSuffix, mb::OkOnly, "Common Dialog");
         loaded = 0;
     }
 }

@@ -25,6 +25,11 @@ class frmCmnDlg : public Form {
   public:
     frmCmnDlg();
 
+    // Closing the window while a dialog shows (Ctrl+F4) cancels that dialog: the window is
+    // kept loaded between uses, so it is hidden, not unloaded. Unloading it otherwise (the
+    // editor's shutdown) goes ahead.
+    void Form_Unload(int& cancel) override;
+
     // The panels, containers at row 0, column 0; invisible and bordered when loaded.
     PictureBox& pctFileOpen() const { return get<PictureBox>("pctFileOpen"); }
     PictureBox& pctFilePrint() const { return get<PictureBox>("pctFilePrint"); }

@@ -121,6 +121,13 @@ void frmCmnDlg::cmdOpenOK_Click() {
         cmdOpenOK().setFocus();
         // 2. A folder highlighted but not opened is opened now (and the box gets the pattern).
         dirOpenList().setPath(dirOpenList().highlightedPath());
+        // An empty box names no file. Taken as it stands it would match an empty selection
+        // and accept "", which no file can be saved under: the box gets the pattern back.
+        if (txtOpenFile().text().find_first_not_of(' ') == std::string::npos) {
+            txtOpenFile().setText(filOpenList().pattern());
+            txtOpenFile().setFocus();
+            return;
+        }
         // 3. The box names the file selected in the list.
         if (txtOpenFile().text() == filOpenList().fileName()) {
             filOpenList_DblClick();

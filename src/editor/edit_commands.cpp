@@ -15,9 +15,12 @@ namespace {
 // leaves the caret just after it, with nothing selected.
 void insertText(TextBox& box, const std::string& s) {
     int q = box.selStart();
+    const int kept = static_cast<int>(box.text().size()) - box.selLength();
     box.setSelText(s);
-    // Text cut at the box's limit leaves the caret at the end: setSelStart clamps it.
-    box.setSelStart(q + static_cast<int>(s.size()));
+    // The caret goes after what went in: all of `s`, or the part of it that the box's
+    // length limit let in.
+    const int inserted = static_cast<int>(box.text().size()) - kept;
+    box.setSelStart(q + inserted);
 }
 
 void insertNow(TextBox& box, const char* pattern) {

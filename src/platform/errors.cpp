@@ -57,6 +57,8 @@ int classicNumber(int err) {
             return kErrOutOfMemory;
         case EIO:
             return kErrDeviceIO;
+        case ENOMEDIUM:  // a removable drive with nothing in it
+            return kErrDiskNotReady;
         case EISDIR:
         case ELOOP:
             return kErrPathFileAccess;

@@ -9,6 +9,7 @@
 #include "platform/appearance.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
@@ -68,6 +69,24 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(readBytes("Scrivex.ini"), old);
     EXPECT_TRUE(std::filesystem::is_directory(temporaryPathFor("Scrivex.ini")));
     EXPECT_EQ(FileTable::instance().freeFile(), 1);
+}
+
+// A settings file the user made read-only is not replaced behind their back. Root may write
+// anything, so the save runs in a child that has given up its rights.
+TEST(SettingsFile, WriteProtectedFileIsRefusedAndKept) {
+    testing_files::TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir / "Scrivex.ini";
+    const std::string old = settingsText({1, 2, 3});
+    testing_files::writeFile(path, old);
+    ::chmod(path.c_str(), 0444);
+    int rc = testing_files::inChild(
+        [&] { return testing_files::errorOf([&] { writeSettingsFile(path, kKnown); }); },
+        /*asNobody=*/true);
+    EXPECT_EQ(rc, kErrPermissionDenied);
+    EXPECT_EQ(testing_files::readFile(path), old);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Scrivex.ini"});
 }
 
 TEST(SettingsFile, ReadsWhatTheClassicInputTakes) {

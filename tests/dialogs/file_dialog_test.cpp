@@ -247,18 +247,25 @@ TEST_F(FileDialogTest, OkOpensAHighlightedFolderInsteadOfAccepting) {
 }
 
 TEST_F(FileDialogTest, CancelAndEscapeLeaveTheArgumentsAndTheListsStay) {
-    for (bool useButton : {true, false}) {
-        SCOPED_TRACE(useButton ? "Cancel" : "Esc");
+    // Closing the window with Ctrl+F4 cancels too: the window is hidden, not unloaded, so it
+    // keeps its kept-loaded mark and its lists.
+    enum class Way { Button, Esc, Close };
+    for (Way way : {Way::Button, Way::Esc, Way::Close}) {
+        SCOPED_TRACE(static_cast<int>(way));
         Result r = open("notes.txt", dir / "docs", {[&](Form&) {
                             EXPECT_EQ(dlg().txtOpenFile().text(), "NOTES.TXT");
-                            if (useButton)
+                            if (way == Way::Button)
                                 queueClick(dlg().cmdOpenCancel(), 1);
-                            else
+                            else if (way == Way::Esc)
                                 h.queueKey(key::Escape);
+                            else
+                                h.queueKey(keyOf(key::F(4), false, true));
                         }});
         EXPECT_EQ(r.cancelled, -1);
         EXPECT_EQ(r.name, "notes.txt");
         EXPECT_EQ(r.dir, dir / "docs");
+        ASSERT_TRUE(h.app().isLoaded<frmCmnDlg>());
+        EXPECT_EQ(dlg().tag(), "H");
     }
     // The next open dialog, given no folder, starts where this one ended.
     Result next = open("", "",
@@ -269,6 +276,25 @@ TEST_F(FileDialogTest, CancelAndEscapeLeaveTheArgumentsAndTheListsStay) {
                            },
                            key::Escape)});
     EXPECT_EQ(next.dir, "");
+}
+
+// An empty name box names no file: OK puts the pattern back instead of accepting "".
+TEST_F(FileDialogTest, OkWithAnEmptyNameBoxShowsThePatternAgain) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        Result r = run(save, "", dir.path(),
+                       {[&](Form&) {
+                            h.run([&] { dlg().txtOpenFile().setText(""); });
+                            queueClick(dlg().cmdOpenOK(), 1);
+                        },
+                        inspectThen(
+                            [&](frmCmnDlg& d) {
+                                EXPECT_TRUE(d.visible());
+                                EXPECT_EQ(d.txtOpenFile().text(), "*.*");
+                            },
+                            key::Escape)});
+        EXPECT_EQ(r.cancelled, -1);
+    }
 }
 
 TEST_F(FileDialogTest, AFolderThatDoesNotExistIsPassedOver) {

@@ -110,6 +110,13 @@ TEST_F(EditCommandsTest, PasteLeavesTheCaretRightAfterThePastedText) {
         EXPECT_EQ(box().selStart(), c.caret);
         EXPECT_EQ(box().selLength(), 0);
     }
+    // Near the length limit only part of the clipboard goes in; the caret follows that part.
+    setDoc(std::string(TextBox::kMaxLength - 7, 'x'), 10);
+    setClipboard(std::string(100, 'p'));
+    h.press(ctrlKey('P'));
+    EXPECT_EQ(box().text().size(), static_cast<std::size_t>(TextBox::kMaxLength));
+    EXPECT_EQ(box().text().substr(10, 8), "pppppppx");
+    EXPECT_EQ(box().selStart(), 17);
 }
 
 TEST_F(EditCommandsTest, OpeningTheEditMenuAloneUpdatesTheEnabledItems) {

@@ -1,5 +1,6 @@
 #include "accessories/controlpanel/settings_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ std::string temporaryPathFor(const std::string& path) {
 }
 
 void writeSettingsFile(const std::string& path, const SettingsValues& values) {
+    // A write-protected settings file stays protected, as it would against being emptied.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) raiseErrno(errno);
     const std::string temp = temporaryPathFor(path);
     // A file or link left by an earlier failed run goes first, so the new content is never
     // written through a link; a folder of that name stays, and then opening fails.
@@ -69,6 +72,11 @@ void writeSettingsFile(const std::string& path, const SettingsValues& values) {
             ::unlink(temp.c_str());
             throw;
         }
+    }
+    // The new content reaches the disk before it takes the old file's place.
+    if (int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
     }
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};
