@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/cp437.h"
 #include "platform/painter.h"
 #include "platform/pcchar.h"
@@ -209,18 +211,34 @@ void Application::runModal(Form& f) {
 }
 
 void Application::step() {
-    fireTimers();
+    guarded([this] { fireTimers(); });
     present();
     int wait = nextTimerWait();
     std::optional<InputEvent> e = terminal_.readEvent(wait);
     if (e) {
-        dispatch(*e);
+        guarded([this, &e] { dispatch(*e); });
     } else if (starved_ && wait != 0) {
         // No input can come and no timer is due: the test harness answers, or the wait fails.
         if (!starved_()) throw std::runtime_error("no input while waiting for a window");
     }
-    fireTimers();
+    guarded([this] { fireTimers(); });
     present();
+}
+
+void Application::guarded(const std::function<void()>& work) {
+    // A platform error that no reaction handled is reported and the program goes on, so a
+    // failure in one command never costs the user the documents still open.
+    std::string text;
+    try {
+        work();
+        return;
+    } catch (const PlatformError& e) {
+        text = e.text();
+    } catch (const std::bad_alloc&) {
+        text = errorText(kErrOutOfMemory);
+    }
+    Form* active = activeForm();
+    messageBox(text, mb::OkOnly | mb::Exclamation, active ? active->caption() : "");
 }
 
 void Application::processPending() {

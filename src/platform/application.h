@@ -143,6 +143,7 @@ private:
     void adopt(std::type_index type, std::unique_ptr<Form> form);
     void checkLoadFailure(std::type_index type);
     void dispatch(const InputEvent& e);
+    void guarded(const std::function<void()>& work);
     void fireTimers();
     int nextTimerWait() const;
     void collectGarbage();

@@ -449,7 +449,7 @@ ComboBox* droppedCombo(Control* c) {
 
 bool Form::handleKey(const KeyEvent& k) {
     // 1. An open menu or drop-down list takes the key.
-    if (menuOpen()) return handleMenuKey(k);
+    if (menuOpen() && handleMenuKey(k)) return true;
     if (ComboBox* combo = droppedCombo(active_); combo && combo->handleKey(k)) return true;
 
     // 2. Window keys.

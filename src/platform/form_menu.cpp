@@ -199,7 +199,7 @@ bool Form::handleMenuKey(const KeyEvent& k) {
         return menu_->title;
     };
     if (Application::exists()) Application::instance().invalidate();
-    if (k.code == key::Escape || (k.ctrl && k.code == key::F(4))) {
+    if (k.code == key::Escape || (menu_->dropped && k.ctrl && k.code == key::F(4))) {
         closeMenu();
         return true;
     }
@@ -229,7 +229,10 @@ bool Form::handleMenuKey(const KeyEvent& k) {
                     return true;
                 }
         }
-        return true;
+        // Any other key leaves the bar and goes where it would have gone: a lone Esc
+        // pressed out of habit must not swallow the typing and the F-keys that follow.
+        closeMenu();
+        return false;
     }
 
     MenuItem& title = *menuBar_.titles()[menu_->title];

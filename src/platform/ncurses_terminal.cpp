@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -268,6 +269,9 @@ class NcursesTerminal final : public Terminal {
             int r = wget_wch(pad_, &wch);
             if (r == ERR) {
                 if (deadline >= 0 && nowMs() >= deadline) return std::nullopt;
+                // A terminal that went away without a SIGHUP reads as an endless run of
+                // errors; it ends the program as a hangup would, instead of spinning.
+                if (inputGone()) ::raise(SIGHUP);
                 continue;  // interrupted by a signal
             }
             if (r == KEY_CODE_YES)
@@ -276,6 +280,11 @@ class NcursesTerminal final : public Terminal {
                 decodeChar(static_cast<wchar_t>(wch));
             if (pending_.empty() && deadline >= 0 && nowMs() >= deadline) return std::nullopt;
         }
+    }
+
+    static bool inputGone() {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     void beep() override { writeAll("\a", 1); }
@@ -292,6 +301,7 @@ class NcursesTerminal final : public Terminal {
         reset_prog_mode();
         refresh();
         writeAll(kMouseOn);
+        std::atomic_signal_fence(std::memory_order_release);
         gRestore.active = 1;
         rows_ = LINES;
         cols_ = COLS;
@@ -318,7 +328,10 @@ class NcursesTerminal final : public Terminal {
     }
 
     void buildRestore() {
-        std::string s = kMouseOff;
+        // CAN first: a signal that lands in the middle of a frame leaves an escape sequence
+        // half written, and CAN makes the terminal drop it before the restoring bytes.
+        std::string s = "\x18";
+        s += kMouseOff;
         s += writer_.caps().sgr0;
         s += writer_.caps().cnorm;
         s += capString("rmkx");
@@ -326,6 +339,7 @@ class NcursesTerminal final : public Terminal {
         std::size_t n = std::min(s.size(), sizeof gRestore.bytes);
         std::memcpy(gRestore.bytes, s.data(), n);
         gRestore.length = n;
+        std::atomic_signal_fence(std::memory_order_release);  // bytes before the flag
         gRestore.active = 1;
     }
 
@@ -381,12 +395,18 @@ class NcursesTerminal final : public Terminal {
     }
 
     // Esc followed at once by a character is Alt with that character (terminals send Alt+F
-    // as Esc F); an Esc alone (after ESCDELAY) is the Esc key.
+    // as Esc F); an Esc alone (after ESCDELAY) is the Esc key. Esc [ and Esc O begin control
+    // sequences: one that ncurses did not know is read to its end and dropped, so that it
+    // never arrives as typed text.
     void decodeEscape() {
         wtimeout(pad_, 0);
         wint_t next = 0;
         int r = wget_wch(pad_, &next);
-        if (r == OK && next > 32 && next < 127) {
+        if (r == OK && next == 'O') {
+            wint_t c = 0;
+            if (wget_wch(pad_, &c) == OK) return;  // an SS3 key of no use here
+        }
+        if (r == OK && next > 32 && next < 127 && next != '[') {
             KeyEvent k = charKey(static_cast<unsigned char>(next));
             k.ch = 0;
             k.alt = true;

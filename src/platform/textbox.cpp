@@ -1,6 +1,7 @@
 #include "platform/textbox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "platform/appearance.h"
@@ -12,11 +13,15 @@ namespace scrivex {
 
 namespace {
 
-enum class CharClass { Blank, Break, Word };
+enum class CharClass { Blank, Break, Punct, Word };
 
+// Letters, digits, "_" and every byte above ASCII (accented letters) make words; ASCII
+// punctuation makes runs of its own, so a double-click on "wr," takes "wr" alone.
 CharClass classOf(char c) {
+    const auto u = static_cast<unsigned char>(c);
     if (c == ' ' || c == '\t') return CharClass::Blank;
     if (c == '\r' || c == '\n') return CharClass::Break;
+    if (u < 128 && !std::isalnum(u) && c != '_') return CharClass::Punct;
     return CharClass::Word;
 }
 
@@ -122,10 +127,11 @@ int TextBox::stepRight(int pos) const {
 int TextBox::wordRight(int pos) const {
     const int n = static_cast<int>(text_.size());
     if (pos >= n) return n;
-    if (classOf(text_[pos]) == CharClass::Break) {
+    const CharClass cls = classOf(text_[pos]);
+    if (cls == CharClass::Break) {
         pos = stepRight(pos);
     } else {
-        while (pos < n && classOf(text_[pos]) == CharClass::Word) ++pos;
+        while (pos < n && classOf(text_[pos]) == cls) ++pos;
     }
     while (pos < n && classOf(text_[pos]) == CharClass::Blank) ++pos;
     return pos;
@@ -134,7 +140,8 @@ int TextBox::wordRight(int pos) const {
 int TextBox::wordLeft(int pos) const {
     while (pos > 0 && classOf(text_[pos - 1]) == CharClass::Blank) --pos;
     if (pos > 0 && classOf(text_[pos - 1]) == CharClass::Break) return stepLeft(pos);
-    while (pos > 0 && classOf(text_[pos - 1]) == CharClass::Word) --pos;
+    const CharClass cls = pos > 0 ? classOf(text_[pos - 1]) : CharClass::Word;
+    while (pos > 0 && classOf(text_[pos - 1]) == cls) --pos;
     return pos;
 }
 

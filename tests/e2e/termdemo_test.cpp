@@ -88,7 +88,10 @@ TEST_F(TermDemo, KeysArriveAsTheToolkitNamesThem) {
 }
 
 TEST_F(TermDemo, MenusTypingAndTheMessageBox) {
-    // Typed UTF-8 reaches the text box as code page 437 and comes back as the same glyphs.
+    // Control sequences that no key table knows (focus reports, an unknown key) are dropped,
+    // never typed. Then typed UTF-8 reaches the text box as code page 437 and comes back as
+    // the same glyphs.
+    session_->sendText("\x1b[I\x1b[99Z\x1bOj");
     session_->sendText("héllo wörld ░");
     EXPECT_TRUE(session_->waitForText("│héllo wörld ░")) << session_->capture();
 

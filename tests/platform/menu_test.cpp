@@ -118,6 +118,8 @@ TEST_F(MenuTest, KeyboardMenuMode) {
         {{keyOf(key::Escape), keyOf(key::Right), keyOf(key::Enter), charKey('t')},
          {"mnuEdit", "mnuEditCut"}},
         {{keyOf(key::Escape), charKey('f'), charKey('w')}, {"mnuFile", "mnuFileWrap"}},
+        // Keys that do nothing in the bar leave it and act as usual: an accelerator runs.
+        {{keyOf(key::Escape), keyOf(key::F(3))}, {"mnuFileOpen"}},
     };
     for (const Case& c : cases) {
         f->log.clear();
@@ -127,6 +129,12 @@ TEST_F(MenuTest, KeyboardMenuMode) {
         EXPECT_FALSE(f->menuOpen());
     }
     EXPECT_EQ(edit().text(), "");  // no key leaked into the text box
+    // A letter that is no title's access letter leaves the bar and is typed.
+    h.press(key::Escape);
+    ASSERT_TRUE(f->menuOpen());
+    h.press(charKey('q'));
+    EXPECT_FALSE(f->menuOpen());
+    EXPECT_EQ(edit().text(), "q");
 }
 
 TEST_F(MenuTest, MouseOpensTitlesAndChoosesItems) {

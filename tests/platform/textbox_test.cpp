@@ -413,6 +413,19 @@ TEST_F(TextBoxTest, MouseClickDragDoubleClickAndWheel) {
     EXPECT_EQ(b.selText(), "beta");
     h.doubleClick(2, 4);
     EXPECT_EQ(b.selText(), "third");
+    // Punctuation is no part of the word beside it, and Ctrl+arrows step over it as a run.
+    b.setText("Hello wr, this");
+    h.doubleClick(0, 7);
+    EXPECT_EQ(b.selText(), "wr");
+    b.setSelStart(6);
+    for (int expected : {8, 10}) {
+        press(key::Right, false, true);
+        EXPECT_EQ(b.caretPos(), expected);
+    }
+    for (int expected : {8, 6}) {
+        press(key::Left, false, true);
+        EXPECT_EQ(b.caretPos(), expected);
+    }
 
     std::string many;
     for (int i = 0; i < 40; ++i) many += "row\r\n";
