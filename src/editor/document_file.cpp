@@ -9,58 +9,15 @@
 #include <climits>
 #include <string>
 
+#include "platform/fd_io.h"
+
 namespace scrivex {
 
 namespace {
 
-// Owns one descriptor and closes it on every way out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    // Closes and reports the error of the close itself (a write that failed late, on NFS).
-    int close() {
-        int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-  private:
-    int fd_;
-};
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string nameOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// ENOENT names a missing file when its folder is there, else a missing folder.
-[[noreturn]] void raiseFor(int err, const std::string& path) {
-    if (err == ENOENT && !isFolder(folderOf(path))) raiseError(kErrPathNotFound);
-    raiseErrno(err);
-}
-
-void checkName(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) raiseError(kErrBadFileName);
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link). The end
@@ -71,23 +28,11 @@ std::string followLinks(std::string path) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string target(PATH_MAX, '\0');
         ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) raiseFor(errno, path);
+        if (n < 0) raisePathErrno(errno, path);
         target.resize(static_cast<std::size_t>(n));
         path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
     }
     raiseError(kErrPathFileAccess);  // a loop of links
-}
-
-void writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(errno);
-        }
-        if (n == 0) raiseError(kErrDiskFull);
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // A new, empty file beside `target` under a name no one else uses, open for writing.
@@ -100,7 +45,7 @@ Descriptor createTemporary(const std::string& target, std::string& tempPath) {
         tempPath = stem + std::to_string((seed + attempt * 7919ul) % 1000000ul) + ".tmp";
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) return Descriptor(fd);
-        if (errno != EEXIST) raiseFor(errno, tempPath);
+        if (errno != EEXIST) raisePathErrno(errno, tempPath);
     }
     raiseError(kErrFileAlreadyExists);
 }
@@ -118,7 +63,7 @@ void replaceThroughTemporary(const std::string& target, const struct stat* old,
     writeAll(fd.get(), bytes);
     if (::fsync(fd.get()) != 0) raiseErrno(errno);
     if (fd.close() != 0) raiseErrno(errno);
-    if (::rename(tempPath.c_str(), target.c_str()) != 0) raiseFor(errno, target);
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) raisePathErrno(errno, target);
     tempPath.clear();
     // Make the rename itself last; a folder that cannot be flushed does not undo the save.
     Descriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -136,7 +81,7 @@ std::string loadDocumentFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO with no writer or a device that waits for a carrier returns
     // at once; fstat then turns it away before any read could wait.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) raiseFor(errno, path);
+    if (fd.get() < 0) raisePathErrno(errno, path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) raiseErrno(errno);
     if (!S_ISREG(st.st_mode)) raiseError(kErrPathFileAccess);
@@ -177,7 +122,7 @@ void saveDocumentFile(const std::string& path, std::string_view bytes) {
         // A write-protected file stays protected, as it would against being emptied.
         if (::access(target.c_str(), W_OK) != 0) raiseErrno(errno);
     } else if (errno != ENOENT) {
-        raiseFor(errno, target);
+        raisePathErrno(errno, target);
     }
 
     std::string tempPath;

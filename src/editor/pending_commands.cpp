@@ -1,5 +1,5 @@
-// Menu items whose commands are not built yet: contacts, printing, the command shell, search,
-// the desktop accessories and the help screens. Each item is present and enabled and its
+// Menu items whose editor commands come later: contacts, printing, the command shell, search,
+// the calculator, the clock and the help screens. Each item is present and enabled and its
 // choice does nothing for now; the About and Change Colours items already open their windows.
 #include "accessories/about/about_scrivex.h"
 #include "accessories/controlpanel/control_panel.h"

@@ -205,14 +205,14 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
                                                  std::string_view::npos)
                         ++i;
                     if (i >= cap.size()) return out;
-                    std::string spec = "%";
+                    std::string format = "%";
                     for (std::size_t k = start; k < i; ++k)
-                        if (cap[k] != ':') spec.push_back(cap[k]);
+                        if (cap[k] != ':') format.push_back(cap[k]);
                     char conv = cap[i];
                     if (conv != 'd' && conv != 'x' && conv != 'X' && conv != 'o') break;
-                    spec.push_back(conv);
+                    format.push_back(conv);
                     char buf[32];
-                    std::snprintf(buf, sizeof buf, spec.c_str(), pop());
+                    std::snprintf(buf, sizeof buf, format.c_str(), pop());
                     out += buf;
                 }
                 break;

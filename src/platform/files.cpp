@@ -8,65 +8,12 @@
 #include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/fd_io.h"
 #include "platform/numbers.h"
 
 namespace scrivex {
 
 namespace {
-
-// Owns one descriptor.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    Descriptor& operator=(Descriptor&&) = delete;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-std::string parentOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// For a path that was not found: 76 when the folder it names is missing, else 53.
-[[noreturn]] void raiseNotFound(const std::string& path) {
-    struct stat st {};
-    if (stat(parentOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        raiseError(kErrPathNotFound);
-    }
-    raiseError(kErrFileNotFound);
-}
-
-[[noreturn]] void raisePathErrno(int err, const std::string& path) {
-    if (err == ENOENT) raiseNotFound(path);
-    raiseErrno(err);
-}
-
-void checkName(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) raiseError(kErrBadFileName);
-}
-
-void writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(errno);
-        }
-        if (n == 0) raiseError(kErrDiskFull);
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 void pwriteAll(int fd, std::string_view data, off_t offset) {
     while (!data.empty()) {
@@ -377,7 +324,7 @@ void renameFile(const std::string& from, const std::string& to) {
     // rename() would replace the target silently; the classic rename refuses.
     if (lstat(to.c_str(), &st) == 0) raiseError(kErrFileAlreadyExists);
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        if (errno == ENOENT) raiseNotFound(to);
+        if (errno == ENOENT) raisePathErrno(ENOENT, to);
         raiseErrno(errno);
     }
 }

@@ -11,23 +11,12 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/fd_io.h"
 #include "platform/shell.h"
 
 namespace scrivex {
 
 namespace {
-
-// Writes everything or raises the error that stopped it.
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
 
 // A port device or a disk file: bytes go straight to the descriptor.
 class FdDevice : public PrinterDevice {

@@ -23,7 +23,10 @@ struct OutputStats {
 
 class Terminal {
 public:
+    Terminal() = default;
     virtual ~Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
 
     // Rows and columns of the screen.
     virtual int rows() const = 0;

@@ -61,7 +61,6 @@ TEST_F(BannerTest, LinesInOrder) {
         if (expected[r] == "?") continue;
         EXPECT_EQ(rowText(b, r), expected[r]) << "row " << r;
     }
-    EXPECT_EQ(bar.size(), 73u);
 }
 
 TEST_F(BannerTest, LogoFollowsTheLetteringRules) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ class TempFolder {
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "scrivex-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
-        if (made) path_ = made;
+        // Without a folder every path would land in "/": stop the test program instead.
+        if (!made) throw std::runtime_error("cannot make a temporary folder");
+        path_ = made;
     }
     ~TempFolder() {
         if (path_.empty()) return;

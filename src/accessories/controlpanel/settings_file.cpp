@@ -75,8 +75,13 @@ void writeSettingsFile(const std::string& path, const SettingsValues& values) {
     }
     // The new content reaches the disk before it takes the old file's place.
     if (int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        (void)::fsync(fd);
+        const int synced = ::fsync(fd);
+        const int err = errno;
         ::close(fd);
+        if (synced != 0) {
+            ::unlink(temp.c_str());
+            raiseErrno(err);
+        }
     }
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};
