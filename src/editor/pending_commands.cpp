@@ -17,7 +17,9 @@ void frmSDINotePad::mnuSearchNext_Click() {}
 
 // Showing the panel loads it again when OK or Cancel has unloaded it, which reads the
 // settings file anew.
-void frmSDINotePad::DesktopColours_Click() { app().form<frmControlPanel>().show(); }
+void frmSDINotePad::DesktopColours_Click() {
+    app().form<frmControlPanel>().show();
+}
 void frmSDINotePad::DesktopCalculator_Click() {}
 void frmSDINotePad::DesktopAlarmClock_Click(int index) {
     (void)index;

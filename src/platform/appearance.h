@@ -29,7 +29,7 @@ inline constexpr int Count = 18;
 }  // namespace look
 
 class ScreenAppearance {
-public:
+  public:
     // The toolkit's built-in look; the installed factory settings file holds the same values.
     static const std::array<int, look::Count>& builtIn();
 
@@ -47,7 +47,7 @@ public:
     // Bumped by every change, so the application knows to redraw.
     unsigned generation() const { return generation_; }
 
-private:
+  private:
     std::array<int, look::Count> entries_;
     unsigned generation_ = 0;
 };

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "platform/controls.h"
-#include "platform/msgbox.h"
 #include "platform/cp437.h"
+#include "platform/msgbox.h"
 #include "platform/painter.h"
 #include "platform/pcchar.h"
 

@@ -37,7 +37,7 @@ struct DialogRecord {
 };
 
 class Application {
-public:
+  public:
     // One application at a time; the terminal and the clock outlive it.
     explicit Application(Terminal& terminal, Clock& clock);
     ~Application();
@@ -77,10 +77,12 @@ public:
     F* loadedForm() const {
         auto it = forms_.find(typeid(F));
         return it != forms_.end() && it->second->loaded() ? static_cast<F*>(it->second.get())
-                                                           : nullptr;
+                                                          : nullptr;
     }
     template <class F>
-    bool isLoaded() const { return loadedForm<F>() != nullptr; }
+    bool isLoaded() const {
+        return loadedForm<F>() != nullptr;
+    }
 
     // A window owned elsewhere (message boxes): attach loads it, detach takes it away.
     void attach(Form& f);
@@ -139,7 +141,7 @@ public:
     // The next load of the window named `formName` fails with this error number.
     void injectLoadFailure(std::string formName, int errorNumber);
 
-private:
+  private:
     void adopt(std::type_index type, std::unique_ptr<Form> form);
     void checkLoadFailure(std::type_index type);
     void dispatch(const InputEvent& e);
@@ -179,6 +181,8 @@ private:
 };
 
 // The living application.
-inline Application& app() { return Application::instance(); }
+inline Application& app() {
+    return Application::instance();
+}
 
 }  // namespace scrivex

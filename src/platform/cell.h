@@ -19,7 +19,7 @@ struct Cell {
 };
 
 class CellBuffer {
-public:
+  public:
     CellBuffer() = default;
     CellBuffer(int rows, int cols, Cell fill = {}) { resize(rows, cols, fill); }
 
@@ -32,7 +32,9 @@ public:
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
-    bool inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    bool inside(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
 
     // Unchecked access; callers clip first (Painter does).
     Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
@@ -42,7 +44,7 @@ public:
 
     friend bool operator==(const CellBuffer&, const CellBuffer&) = default;
 
-private:
+  private:
     int rows_ = 0;
     int cols_ = 0;
     std::vector<Cell> cells_;

@@ -17,7 +17,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The present local date and time.
     virtual DateTime now() const = 0;
@@ -26,22 +26,25 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     DateTime now() const override;
     std::int64_t monotonicMs() const override;
 };
 
 // A clock that moves only when told to; the date advances with the ticks.
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(DateTime start = {1994, 3, 5, 14, 7, 0}) : start_(start) {}
     DateTime now() const override;
     std::int64_t monotonicMs() const override { return ms_; }
     // Sets the wall time; the monotonic tick keeps running from where it was.
-    void set(DateTime t) { start_ = t; base_ = ms_; }
+    void set(DateTime t) {
+        start_ = t;
+        base_ = ms_;
+    }
     void advance(std::int64_t ms) { ms_ += ms; }
 
-private:
+  private:
     DateTime start_;
     std::int64_t ms_ = 0;
     std::int64_t base_ = 0;  // tick at which start_ was the time

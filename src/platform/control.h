@@ -32,7 +32,7 @@ enum class ControlKind {
 };
 
 class Control {
-public:
+  public:
     // A control belongs to one form for its whole life; the form owns it.
     Control(Form& form, ControlKind kind, std::string name, int index);
     virtual ~Control();
@@ -109,11 +109,20 @@ public:
     // Draws the control; the painter's (0,0) is the control's top-left and it clips to it.
     virtual void paint(Painter& p) const = 0;
     // A key the control may act on after its KeyDown and KeyPress reactions; true if used.
-    virtual bool handleKey(const KeyEvent& k) { (void)k; return false; }
+    virtual bool handleKey(const KeyEvent& k) {
+        (void)k;
+        return false;
+    }
     // A mouse event in control-relative coordinates; true if used.
-    virtual bool handleMouse(const MouseEvent& m) { (void)m; return false; }
+    virtual bool handleMouse(const MouseEvent& m) {
+        (void)m;
+        return false;
+    }
     // Whether the control takes Enter (or Tab, Esc) itself rather than leaving it to the form.
-    virtual bool wantsKey(const KeyEvent& k) const { (void)k; return false; }
+    virtual bool wantsKey(const KeyEvent& k) const {
+        (void)k;
+        return false;
+    }
     virtual bool canTakeFocus() const;  // shown, enabled and of a kind that takes the focus
     virtual bool isContainer() const { return false; }
     // Where the terminal caret stands while this control has the focus (control-relative).
@@ -130,13 +139,13 @@ public:
     void fireDblClick();
     void fireChange();
 
-protected:
+  protected:
     // Asks for the screen to be composed again.
     void invalidate() const;
     Colour fg() const { return static_cast<Colour>(foreColor()); }
     Colour bg() const { return static_cast<Colour>(backColor()); }
 
-private:
+  private:
     Form& form_;
     ControlKind kind_;
     std::string name_;

@@ -11,21 +11,25 @@
 namespace scrivex {
 
 class Label : public Control {
-public:
-    Label(Form& f, std::string name, int index) : Control(f, ControlKind::Label, std::move(name), index) {
+  public:
+    Label(Form& f, std::string name, int index)
+        : Control(f, ControlKind::Label, std::move(name), index) {
         setTabStop(false);
     }
     enum class Align { Left, Right, Centre };
-    void setAlignment(Align a) { align_ = a; invalidate(); }
+    void setAlignment(Align a) {
+        align_ = a;
+        invalidate();
+    }
     void paint(Painter& p) const override;
     bool canTakeFocus() const override { return false; }
 
-private:
+  private:
     Align align_ = Align::Left;
 };
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Form& f, std::string name, int index)
         : Control(f, ControlKind::CommandButton, std::move(name), index) {}
     // Clicks the button as the user would: moves the focus to it, then raises Click.
@@ -37,8 +41,9 @@ public:
 };
 
 class CheckBox : public Control {
-public:
-    CheckBox(Form& f, std::string name, int index) : Control(f, ControlKind::CheckBox, std::move(name), index) {}
+  public:
+    CheckBox(Form& f, std::string name, int index)
+        : Control(f, ControlKind::CheckBox, std::move(name), index) {}
     int value() const { return value_; }
     // 0 or 1; raises Click when the value changes, also when the program sets it.
     void setValue(int v);
@@ -47,12 +52,12 @@ public:
     bool handleMouse(const MouseEvent& m) override;
     std::optional<Point> caret() const override { return Point{0, 1}; }
 
-private:
+  private:
     int value_ = 0;
 };
 
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Form& f, std::string name, int index)
         : Control(f, ControlKind::OptionButton, std::move(name), index) {}
     bool value() const { return value_; }
@@ -64,14 +69,15 @@ public:
     bool handleMouse(const MouseEvent& m) override;
     std::optional<Point> caret() const override { return Point{0, 1}; }
 
-private:
+  private:
     bool value_ = false;
 };
 
 // A container with a caption drawn in its top border.
 class Frame : public Control {
-public:
-    Frame(Form& f, std::string name, int index) : Control(f, ControlKind::Frame, std::move(name), index) {
+  public:
+    Frame(Form& f, std::string name, int index)
+        : Control(f, ControlKind::Frame, std::move(name), index) {
         setTabStop(false);
     }
     void paint(Painter& p) const override;
@@ -81,11 +87,14 @@ public:
 
 // A container that can also be printed into, line by line.
 class PictureBox : public Control {
-public:
+  public:
     PictureBox(Form& f, std::string name, int index)
         : Control(f, ControlKind::PictureBox, std::move(name), index) {}
     bool border() const { return border_; }
-    void setBorder(bool b) { border_ = b; invalidate(); }
+    void setBorder(bool b) {
+        border_ = b;
+        invalidate();
+    }
     bool autoRedraw() const { return autoRedraw_; }
     void setAutoRedraw(bool a) { autoRedraw_ = a; }
     // Clears the printed content and puts the print position at the top left.
@@ -98,7 +107,7 @@ public:
     std::optional<Point> caret() const override { return Point{0, 0}; }
     bool handleMouse(const MouseEvent& m) override;
 
-private:
+  private:
     bool border_ = false;
     bool autoRedraw_ = false;
     int printRow_ = 0;
@@ -106,7 +115,7 @@ private:
 };
 
 class ListBox : public Control {
-public:
+  public:
     ListBox(Form& f, std::string name, int index, ControlKind kind = ControlKind::ListBox)
         : Control(f, kind, std::move(name), index) {}
     void addItem(std::string item);
@@ -122,7 +131,7 @@ public:
     int topIndex() const { return topIndex_; }
 
     void paint(Painter& p) const override;
-    bool handleKey(const KeyEvent& k) override;  // arrows, PgUp/PgDn, Home/End, first letter
+    bool handleKey(const KeyEvent& k) override;      // arrows, PgUp/PgDn, Home/End, first letter
     bool handleMouse(const MouseEvent& m) override;  // click selects, double-click raises DblClick
     std::optional<Point> caret() const override;
     // A list filled before it had its size shows again from its first item, as far as the
@@ -132,7 +141,7 @@ public:
         scrollIntoView();
     }
 
-protected:
+  protected:
     void scrollIntoView();
     std::vector<std::string> items_;
     int listIndex_ = -1;
@@ -141,7 +150,7 @@ protected:
 
 // A drop-down list: shows the selected item; arrows change it, Alt+Down or a click opens the list.
 class ComboBox : public ListBox {
-public:
+  public:
     ComboBox(Form& f, std::string name, int index, ControlKind kind = ControlKind::ComboBox)
         : ListBox(f, std::move(name), index, kind) {}
     void paint(Painter& p) const override;
@@ -153,15 +162,18 @@ public:
     void paintDropDown(Painter& screen) const;
     Rect dropDownRect() const;
     virtual bool handleDropDownMouse(const MouseEvent& screenEvent);
-    void closeDropDown() { dropped_ = false; invalidate(); }
+    void closeDropDown() {
+        dropped_ = false;
+        invalidate();
+    }
 
-private:
+  private:
     bool dropped_ = false;
     int hot_ = -1;
 };
 
 class Timer : public Control {
-public:
+  public:
     Timer(Form& f, std::string name, int index);
     ~Timer() override;
     int interval() const { return interval_; }
@@ -177,7 +189,7 @@ public:
     std::int64_t nextDue() const { return nextDue_; }
     void restart(std::int64_t nowMs) { nextDue_ = nowMs + interval_; }
 
-private:
+  private:
     int interval_ = 0;
     std::int64_t nextDue_ = 0;
 };

@@ -9,7 +9,7 @@ namespace scrivex {
 
 // Owns one descriptor and closes it on every way out.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() { reset(); }
     Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
@@ -22,7 +22,7 @@ public:
     // Closes and returns what close() said: a write can fail late (on NFS, say).
     int close();
 
-private:
+  private:
     int fd_;
 };
 

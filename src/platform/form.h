@@ -25,13 +25,13 @@ namespace cf {
 inline constexpr unsigned Hidden = 1u << 0;
 inline constexpr unsigned Disabled = 1u << 1;
 inline constexpr unsigned NoTabStop = 1u << 2;
-inline constexpr unsigned MultiLine = 1u << 3;   // text box
-inline constexpr unsigned ScrollH = 1u << 4;     // text box
-inline constexpr unsigned ScrollV = 1u << 5;     // text box
-inline constexpr unsigned Border = 1u << 6;      // text box, picture box
-inline constexpr unsigned Default = 1u << 7;     // command button: the form's default button
-inline constexpr unsigned Cancel = 1u << 8;      // command button: the form's cancel button
-inline constexpr unsigned AlignRight = 1u << 9;  // label
+inline constexpr unsigned MultiLine = 1u << 3;     // text box
+inline constexpr unsigned ScrollH = 1u << 4;       // text box
+inline constexpr unsigned ScrollV = 1u << 5;       // text box
+inline constexpr unsigned Border = 1u << 6;        // text box, picture box
+inline constexpr unsigned Default = 1u << 7;       // command button: the form's default button
+inline constexpr unsigned Cancel = 1u << 8;        // command button: the form's cancel button
+inline constexpr unsigned AlignRight = 1u << 9;    // label
 inline constexpr unsigned AlignCentre = 1u << 10;  // label
 }  // namespace cf
 
@@ -58,7 +58,7 @@ struct FormStyle {
 };
 
 class Form {
-public:
+  public:
     explicit Form(std::string name, FormStyle style = {});
     virtual ~Form();
     Form(const Form&) = delete;
@@ -179,7 +179,7 @@ public:
     void markLoaded(Application& app);
     void markUnloaded();
 
-private:
+  private:
     struct MenuState;
     bool handleMenuKey(const KeyEvent& k);
     bool handleMenuMouse(const MouseEvent& m);

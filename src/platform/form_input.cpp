@@ -1,8 +1,7 @@
 // The keys and mouse events of a window: menus, window keys, accelerators, access letters, the
 // focused control, then focus movement and the default and cancel buttons.
-#include "platform/form.h"
-
 #include "platform/application.h"
+#include "platform/form.h"
 #include "platform/pcchar.h"
 
 namespace scrivex {

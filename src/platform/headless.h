@@ -15,7 +15,7 @@
 namespace scrivex {
 
 class HeadlessScreen final : public Terminal {
-public:
+  public:
     HeadlessScreen(int rows, int cols);
 
     int rows() const override { return rows_; }
@@ -40,7 +40,7 @@ public:
     int resumes() const { return resumes_; }
     const std::string& offeredClipboard() const { return offered_; }
 
-private:
+  private:
     int rows_;
     int cols_;
     std::deque<InputEvent> input_;
@@ -60,7 +60,7 @@ private:
 // with none left, the loop throws std::runtime_error naming the waiting window, so a test
 // that forgot to answer fails instead of hanging.
 class Headless {
-public:
+  public:
     explicit Headless(int rows = 25, int cols = 80, DateTime start = {1994, 3, 5, 14, 7, 0});
     ~Headless();
 
@@ -104,7 +104,7 @@ public:
     // Finds text on the screen (UTF-8); returns {-1,-1} when absent.
     Point find(std::string_view utf8);
 
-private:
+  private:
     HeadlessScreen screen_;
     FakeClock clock_;
     std::unique_ptr<Application> app_;

@@ -24,7 +24,9 @@ inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
 // '0'..'9' are 48..57 and 'A'..'Z' are 65..90, whatever the case typed.
 inline constexpr int F1 = 112;  // F1..F12 are 112..123
-constexpr int F(int n) { return F1 + n - 1; }
+constexpr int F(int n) {
+    return F1 + n - 1;
+}
 // A printable character that has no key code of its own (punctuation, accented letters).
 inline constexpr int Char = 0;
 }  // namespace key

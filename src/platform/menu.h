@@ -19,11 +19,15 @@ struct Accelerator {
         return code != 0 && k.code == code && k.ctrl == ctrl && !k.alt && !k.shift;
     }
 };
-constexpr Accelerator accelF(int n) { return {key::F1 + n - 1, false}; }
+constexpr Accelerator accelF(int n) {
+    return {key::F1 + n - 1, false};
+}
 constexpr Accelerator accelCtrl(char letter) {
     return {letter >= 'a' && letter <= 'z' ? letter - 32 : letter, true};
 }
-constexpr Accelerator accelCtrlF(int n) { return {key::F1 + n - 1, true}; }
+constexpr Accelerator accelCtrlF(int n) {
+    return {key::F1 + n - 1, true};
+}
 
 namespace mf {
 inline constexpr unsigned Hidden = 1;
@@ -44,8 +48,9 @@ struct MenuSpec {
 };
 
 class MenuItem {
-public:
-    MenuItem(std::string name, int index, MenuItem* parent) : name_(std::move(name)), index_(index), parent_(parent) {}
+  public:
+    MenuItem(std::string name, int index, MenuItem* parent)
+        : name_(std::move(name)), index_(index), parent_(parent) {}
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
 
@@ -73,12 +78,14 @@ public:
 
     // Raised by a choice of the item, its accelerator, or (for a title) before its menu opens.
     std::function<void(int index)> onClick;
-    void click() { if (onClick) onClick(index_); }
+    void click() {
+        if (onClick) onClick(index_);
+    }
 
     std::vector<std::unique_ptr<MenuItem>>& items() { return items_; }
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
 
-private:
+  private:
     std::string name_;
     int index_;
     MenuItem* parent_;
@@ -91,7 +98,7 @@ private:
 };
 
 class MenuBar {
-public:
+  public:
     void build(std::span<const MenuSpec> table);
     std::vector<std::unique_ptr<MenuItem>>& titles() { return titles_; }
     const std::vector<std::unique_ptr<MenuItem>>& titles() const { return titles_; }
@@ -107,7 +114,7 @@ public:
     // when the matching item is disabled: its accelerator does nothing).
     MenuItem* accelerated(const KeyEvent& k, bool* swallowed) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<MenuItem>> titles_;
 };
 

@@ -9,7 +9,7 @@
 namespace scrivex {
 
 class Painter {
-public:
+  public:
     // Paints into `buffer` with (0,0) at `origin`, never outside `clip` (screen coordinates).
     Painter(CellBuffer& buffer, Point origin, Rect clip);
     explicit Painter(CellBuffer& buffer);  // the whole buffer
@@ -31,7 +31,7 @@ public:
     Point origin() const { return origin_; }
     const Rect& clip() const { return clip_; }
 
-private:
+  private:
     CellBuffer& buffer_;
     Point origin_;
     Rect clip_;

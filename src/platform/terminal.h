@@ -22,7 +22,7 @@ struct OutputStats {
 };
 
 class Terminal {
-public:
+  public:
     Terminal() = default;
     virtual ~Terminal() = default;
     Terminal(const Terminal&) = delete;

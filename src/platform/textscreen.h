@@ -2,25 +2,25 @@
 // top to bottom in the current colours, scrolling at the foot, and a wait for any key.
 #pragma once
 
+#include <string_view>
+
 #include "platform/cell.h"
 #include "platform/terminal.h"
-
-#include <string_view>
 
 namespace scrivex {
 
 class TextScreen {
-public:
+  public:
     explicit TextScreen(Terminal& terminal);  // the terminal outlives this object
 
     void setColour(Colour fg, Colour bg);
-    void clear();                          // whole screen in the current background
+    void clear();                            // whole screen in the current background
     void printLine(std::string_view cp437);  // then moves to the start of the next line
     void waitForKey();                       // any key; no time-out; mouse clicks ignored
 
     const CellBuffer& buffer() const { return buffer_; }
 
-private:
+  private:
     Terminal& terminal_;
     CellBuffer buffer_;
     int row_ = 0;

@@ -7,10 +7,10 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "dialogs/file_dialogs.h"
-#include "support/temp_folder.h"
 #include "platform/errors.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {

@@ -9,9 +9,9 @@
 #include "dialogs/cmn_dlg.h"
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
-#include "support/temp_folder.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {

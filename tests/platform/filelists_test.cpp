@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "platform/errors.h"
-#include "support/temp_folder.h"
 #include "platform/form.h"
 #include "platform/headless.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
