@@ -134,7 +134,7 @@ int displayWidth(const std::vector<std::string>& lines) {
     return w;
 }
 
-// Runs `f` modally as an attached window, recording it in the dialog log at `record`.
+// Runs `f` modally as an attached window.
 void runDialog(Application& a, Form& f) {
     a.attach(f);
     struct Detach {
@@ -143,6 +143,22 @@ void runDialog(Application& a, Form& f) {
         ~Detach() { a.detach(f); }
     } detach{a, f};
     f.showModal();
+}
+
+// Runs `box` with its record in the application's dialog log, completed with the answer
+// (or marked closed when the loop is left by an exception); returns the record's place.
+std::size_t runRecorded(Application& a, ButtonDialog& box, DialogRecord r) {
+    std::size_t record = a.dialogLog().size();
+    a.dialogLog().push_back(std::move(r));
+    try {
+        runDialog(a, box);
+    } catch (...) {
+        a.dialogLog()[record].open = false;
+        throw;
+    }
+    a.dialogLog()[record].result = box.answer();
+    a.dialogLog()[record].open = false;
+    return record;
 }
 
 }  // namespace
@@ -180,22 +196,13 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     box.addButtons(height - 3, width - 2);
     box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
 
-    std::size_t record = a.dialogLog().size();
     DialogRecord r;
     r.kind = DialogRecord::Kind::MessageBox;
     r.text = std::string(text);
     r.title = caption;
     r.style = style;
     for (const auto& d : defs) r.buttons.push_back(shownCaption(d.caption));
-    a.dialogLog().push_back(r);
-    try {
-        runDialog(a, box);
-    } catch (...) {
-        a.dialogLog()[record].open = false;
-        throw;
-    }
-    a.dialogLog()[record].result = box.answer();
-    a.dialogLog()[record].open = false;
+    runRecorded(a, box, std::move(r));
     return box.answer();
 }
 
@@ -232,24 +239,14 @@ std::string inputBox(std::string_view prompt, std::string_view title,
     box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
     input.setTabIndex(-1);  // first in tab order
 
-    std::size_t record = a.dialogLog().size();
     DialogRecord r;
     r.kind = DialogRecord::Kind::InputBox;
     r.text = std::string(prompt);
     r.title = caption;
     r.buttons = {"OK", "Cancel"};
-    a.dialogLog().push_back(r);
-    try {
-        runDialog(a, box);
-    } catch (...) {
-        a.dialogLog()[record].open = false;
-        throw;
-    }
-    bool ok = box.answer() == mb::Ok;
-    std::string result = ok ? input.text() : std::string();
-    a.dialogLog()[record].result = box.answer();
+    std::size_t record = runRecorded(a, box, std::move(r));
+    std::string result = box.answer() == mb::Ok ? input.text() : std::string();
     a.dialogLog()[record].input = result;
-    a.dialogLog()[record].open = false;
     return result;
 }
 
