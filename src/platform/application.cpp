@@ -242,10 +242,10 @@ void Application::guarded(const std::function<void()>& work) {
 }
 
 void Application::processPending() {
-    fireTimers();
+    guarded([this] { fireTimers(); });
     while (auto e = terminal_.readEvent(0)) {
-        dispatch(*e);
-        fireTimers();
+        guarded([this, &e] { dispatch(*e); });
+        guarded([this] { fireTimers(); });
     }
     collectGarbage();
     present();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/headless.h"
 
 namespace scrivex {
@@ -157,6 +158,18 @@ TEST_F(ApplicationTest, GrowingScreenPullsAnOffScreenWindowIntoView) {
     h.screen().resize(31, 100);
     h.runUntilIdle();
     EXPECT_EQ(w->rect(), (Rect{21, 70, 10, 30}));
+}
+
+// A platform error that no reaction handles is shown, and the program goes on.
+TEST_F(ApplicationTest, UnhandledPlatformErrorIsReportedAndTheLoopGoesOn) {
+    w->get<CommandButton>("cmdA").onClick = [](int) { raiseError(kErrFileNotFound); };
+    h.whenModal([&](Form&) { h.queueKey(key::Enter); });
+    h.press(key::Enter);  // the focused button
+    ASSERT_NE(h.lastDialog(), nullptr);
+    EXPECT_EQ(h.lastDialog()->text, "File not found");
+    EXPECT_EQ(h.lastDialog()->title, "Win");
+    EXPECT_TRUE(w->loaded());
+    EXPECT_FALSE(h.ended());
 }
 
 TEST_F(ApplicationTest, TimersFireOnTheFakeClockWithoutBursts) {
