@@ -23,9 +23,12 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
             if (save) dlg.setTag(dlg.tag() + std::string(kSaveModeMark));
         }))
         return;
-    // 3.
+    // 3. Setting the pattern reads the file list's folder again; the directory list is read
+    // again too, so that both show folders made since the last use.
     if (!steps.run([&] {
-            DialogSteps::window().filOpenList().setPattern(pattern.empty() ? "*.*" : pattern);
+            frmCmnDlg& dlg = DialogSteps::window();
+            dlg.filOpenList().setPattern(pattern.empty() ? "*.*" : pattern);
+            dlg.dirOpenList().refresh();
         }))
         return;
     // 4. A folder that does not exist raises here and is passed over: the lists stay.

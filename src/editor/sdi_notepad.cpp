@@ -1,5 +1,7 @@
 #include "editor/sdi_notepad.h"
 
+#include <algorithm>
+
 #include "accessories/controlpanel/control_panel.h"
 #include "dialogs/cmn_dlg.h"
 #include "platform/application.h"
@@ -221,8 +223,11 @@ void frmSDINotePad::Form_Load() {
     int loaded = 0;
     LoadCommonDialogs(loaded);
     if (!loaded) app().end();
-    // 6.
-    move(centreHalfEven(app().screenCols(), width()), centreHalfEven(app().screenRows(), height()));
+    // 6. On a terminal smaller than the window the centre lies off its top-left corner; the
+    // window then starts at the corner, so that its title, menus and the start of the text
+    // show, and only its right and lower edges are cut until the terminal grows.
+    move(std::max(0, centreHalfEven(app().screenCols(), width())),
+         std::max(0, centreHalfEven(app().screenRows(), height())));
 }
 
 void frmSDINotePad::Form_Resize() {

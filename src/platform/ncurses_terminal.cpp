@@ -318,6 +318,21 @@ class NcursesTerminal final : public Terminal {
             wint_t c = 0;
             if (wget_wch(pad_, &c) == OK) return;  // an SS3 key of no use here
         }
+        if (r == OK && (next == 'P' || next == ']' || next == 'X' || next == '^' || next == '_')) {
+            // A string the terminal sends (a DCS or OSC reply) runs to BEL or Esc \; typed
+            // Alt+Shift+P has nothing after it and stays a key.
+            wint_t c = 0;
+            if (wget_wch(pad_, &c) == OK) {
+                for (int n = 0; n < 4096 && c != 7; ++n) {
+                    if (c == 27) {
+                        (void)wget_wch(pad_, &c);
+                        break;
+                    }
+                    if (wget_wch(pad_, &c) != OK) break;
+                }
+                return;
+            }
+        }
         if (r == OK && next > 32 && next < 127 && next != '[') {
             KeyEvent k = charKey(static_cast<unsigned char>(next));
             k.ch = 0;

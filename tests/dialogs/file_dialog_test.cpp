@@ -297,6 +297,27 @@ TEST_F(FileDialogTest, OkWithAnEmptyNameBoxShowsThePatternAgain) {
     }
 }
 
+// The window stays loaded between uses; each use reads both lists again, so folders and
+// files made since the last one show.
+TEST_F(FileDialogTest, EachUseShowsFoldersAndFilesMadeSinceTheLast) {
+    open("", dir.path(), {press(key::Escape)});
+    ::mkdir((dir / "later").c_str(), 0755);
+    writeFile(dir / "later.txt", "x");
+    open("", "", {inspectThen(
+                      [&](frmCmnDlg& d) {
+                          auto folders = listed(d.dirOpenList());
+                          auto files = listed(d.filOpenList());
+                          auto has = [](const std::vector<std::string>& v, const std::string& x) {
+                              for (const auto& e : v)
+                                  if (e.find(x) != std::string::npos) return true;
+                              return false;
+                          };
+                          EXPECT_TRUE(has(folders, "later")) << "the new folder is listed";
+                          EXPECT_TRUE(has(files, "later.txt")) << "the new file is listed";
+                      },
+                      key::Escape)});
+}
+
 TEST_F(FileDialogTest, AFolderThatDoesNotExistIsPassedOver) {
     open("", dir.path(), {press(key::Escape)});
     Result r = open("", dir / "nowhere",

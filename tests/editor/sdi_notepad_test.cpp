@@ -33,7 +33,10 @@ TEST(EditorWindow, LoadStepSetsTheStateAndPlacesTheWindow) {
         int rows, cols, top, left;
     };
     for (const Case& c :
-         {Case{25, 80, 0, 0}, Case{43, 80, 9, 0}, Case{50, 80, 12, 0}, Case{28, 83, 2, 2}}) {
+         {Case{25, 80, 0, 0}, Case{43, 80, 9, 0}, Case{50, 80, 12, 0}, Case{28, 83, 2, 2},
+          // A terminal smaller than the window: it starts at the corner, title and menus
+          // in view, rather than centred off the screen.
+          Case{20, 60, 0, 0}, Case{43, 60, 9, 0}}) {
         SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
         Headless h(c.rows, c.cols);
         frmSDINotePad& ed = showEditor(h);
