@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
@@ -43,23 +44,12 @@ class RecordingPort : public PrinterDevice {
 class PrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "scrivex-printer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         const char* path = std::getenv("PATH");
         savedPath_ = path != nullptr ? path : "";
     }
-    void TearDown() override {
-        setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
 
-    static std::string readFile(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string readFile(const fs::path& p) { return testing_files::readFile(p); }
 
     // A directory holding only a fake spooler named `name` that copies its standard input
     // to spooled.txt, records its arguments in args.txt and exits with `exitCode`.
@@ -83,7 +73,8 @@ class PrinterTest : public ::testing::Test {
         return [prefix](int port) { return openPortDevice(port, prefix); };
     }
 
-    fs::path dir_;
+    testing_files::TempFolder folder_;
+    fs::path dir_{folder_.path()};
     std::string savedPath_;
 };
 

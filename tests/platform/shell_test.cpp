@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace scrivex {
 namespace {
 
@@ -37,21 +39,10 @@ class RecordingHost : public ShellHost {
 
 class ShellTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "scrivex-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    static std::string readFile(const fs::path& p) { return testing_files::readFile(p); }
 
-    static std::string readFile(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir_;
+    testing_files::TempFolder folder_;
+    fs::path dir_{folder_.path()};
 };
 
 TEST_F(ShellTest, CommandRunsBetweenSuspendAndResume) {

@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/sound.h"
 #include "platform/wav.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
@@ -213,13 +214,8 @@ TEST(TuneParse, AlarmTuneIsSeventeenSixteenths) {
 
 class TempDirTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "scrivex-tune-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    testing_files::TempFolder folder_;
+    fs::path dir_{folder_.path()};
 };
 
 using TuneSynthesis = TempDirTest;
