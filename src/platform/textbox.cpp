@@ -405,6 +405,20 @@ void TextBox::scrollCols(int delta) {
     invalidate();
 }
 
+namespace {
+
+// The scroll that a press on cell i of a bar of `length` cells asks for: one step on the
+// arrows at its ends, a page on the track either side of the thumb, nothing on the thumb.
+int barScroll(int i, int length, int thumb, int page) {
+    if (i == 0) return -1;
+    if (i == length - 1) return 1;
+    if (i < thumb) return -page;
+    if (i > thumb) return page;
+    return 0;
+}
+
+}  // namespace
+
 bool TextBox::handleBarPress(const MouseEvent& m) {
     const Rect a = textArea();
     if (hasVBar() && m.col == a.right() && m.row >= a.top && m.row < a.bottom()) {
@@ -412,15 +426,7 @@ bool TextBox::handleBarPress(const MouseEvent& m) {
         const int i = m.row - a.top;
         const int thumb =
             scrollThumbIndex(a.height, firstRow_, std::max(0, layout_->lineCount() - rows));
-        if (i == 0) {
-            scrollRows(-1);
-        } else if (i == a.height - 1) {
-            scrollRows(1);
-        } else if (i < thumb) {
-            scrollRows(-rows);
-        } else if (i > thumb) {
-            scrollRows(rows);
-        }
+        if (int delta = barScroll(i, a.height, thumb, rows)) scrollRows(delta);
         return true;
     }
     if (hasHBar() && m.row == a.bottom() && m.col >= a.left && m.col < a.right()) {
@@ -428,15 +434,7 @@ bool TextBox::handleBarPress(const MouseEvent& m) {
         const int i = m.col - a.left;
         const int thumb =
             scrollThumbIndex(a.width, firstCol_, std::max(0, layout_->widest() + 1 - cols));
-        if (i == 0) {
-            scrollCols(-1);
-        } else if (i == a.width - 1) {
-            scrollCols(1);
-        } else if (i < thumb) {
-            scrollCols(-cols);
-        } else if (i > thumb) {
-            scrollCols(cols);
-        }
+        if (int delta = barScroll(i, a.width, thumb, cols)) scrollCols(delta);
         return true;
     }
     return false;

@@ -144,17 +144,7 @@ class ListsForm : public Form {
 
 class FileListsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "scrivex-lists-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = fs::canonical(templ).string();
-        form_ = &h_.app().form<ListsForm>();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ + "/locked", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { form_ = &h_.app().form<ListsForm>(); }
     void put(const std::string& name) const { std::ofstream(dir_ + "/" + name) << "x"; }
     void folder(const std::string& name) const { fs::create_directories(dir_ + "/" + name); }
 
@@ -170,9 +160,10 @@ class FileListsTest : public ::testing::Test {
         l.onDblClick = [&](int) { events_.push_back("dblclick:" + l.fileName()); };
     }
 
+    testing_files::TempFolder folder_;  // its locked folder is opened up again to go
+    std::string dir_ = fs::canonical(folder_.path()).string();
     Headless h_;
     ListsForm* form_ = nullptr;
-    std::string dir_;
     std::vector<std::string> events_;
 };
 

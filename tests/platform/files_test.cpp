@@ -21,17 +21,7 @@ namespace fs = std::filesystem;
 // A fresh folder per test; every file of the table is closed afterwards.
 class FilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "scrivex-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        closeAllFiles();
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { closeAllFiles(); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
@@ -44,7 +34,8 @@ class FilesTest : public ::testing::Test {
     }
     FileTable& files() { return FileTable::instance(); }
 
-    std::string dir_;
+    testing_files::TempFolder folder_;
+    std::string dir_ = folder_.path();
 };
 
 using testing_files::errorOf;
