@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_writer.h"
+#include "platform/term/ansi_writer.h"
 
 namespace scrivex {
 namespace {

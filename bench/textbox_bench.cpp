@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/form.h"
-#include "platform/headless.h"
-#include "platform/textbox.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/msgbox.h"
+#include "platform/base/errors.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
 
 namespace scrivex {
 

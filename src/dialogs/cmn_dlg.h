@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls.h"
-#include "platform/filelists.h"
-#include "platform/form.h"
-#include "platform/geometry.h"
-#include "platform/textbox.h"
+#include "platform/base/geometry.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/filelists.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
 
 namespace scrivex {
 

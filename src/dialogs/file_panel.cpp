@@ -4,8 +4,8 @@
 #include <string>
 
 #include "dialogs/cmn_dlg.h"
-#include "platform/application.h"
-#include "platform/msgbox.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
 
 namespace scrivex {
 

@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/fd_io.h"
+#include "platform/runtime/fd_io.h"
 
 namespace scrivex {
 

@@ -4,8 +4,8 @@
 
 #include "accessories/clipboard/clipbd.h"
 #include "editor/sdi_notepad.h"
-#include "platform/application.h"
-#include "platform/datetime.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/datetime.h"
 
 namespace scrivex {
 

@@ -4,7 +4,7 @@
 #include "accessories/about/about_scrivex.h"
 #include "accessories/controlpanel/control_panel.h"
 #include "editor/sdi_notepad.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace scrivex {
 

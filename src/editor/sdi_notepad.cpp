@@ -4,9 +4,9 @@
 
 #include "accessories/controlpanel/control_panel.h"
 #include "dialogs/cmn_dlg.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/msgbox.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/files.h"
 
 namespace scrivex {
 

@@ -11,9 +11,9 @@
 #include <array>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/textbox.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
 
 namespace scrivex {
 

@@ -5,7 +5,7 @@
 
 #include "accessories/controlpanel/control_panel.h"
 #include "editor/sdi_notepad.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace scrivex {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/terminal.h"
-#include "platform/textscreen.h"
+#include "platform/runtime/clock.h"
+#include "platform/term/terminal.h"
+#include "platform/term/textscreen.h"
 
 namespace scrivex {
 

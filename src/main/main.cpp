@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editor/startup.h"
-#include "platform/clock.h"
-#include "platform/terminal.h"
+#include "platform/runtime/clock.h"
+#include "platform/term/terminal.h"
 
 int main() {
     std::string failure;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accessories/about/about_scrivex.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "accessories/control_panel_fixture.h"
-#include "platform/application.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "accessories/control_panel_fixture.h"
-#include "platform/appearance.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/base/errors.h"
+#include "platform/forms/appearance.h"
+#include "platform/runtime/files.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {

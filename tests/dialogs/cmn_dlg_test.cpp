@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/base/errors.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

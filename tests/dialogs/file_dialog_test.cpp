@@ -7,9 +7,9 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "dialogs/file_dialogs.h"
-#include "platform/errors.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/base/errors.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {
@@ -303,19 +303,20 @@ TEST_F(FileDialogTest, EachUseShowsFoldersAndFilesMadeSinceTheLast) {
     open("", dir.path(), {press(key::Escape)});
     ::mkdir((dir / "later").c_str(), 0755);
     writeFile(dir / "later.txt", "x");
-    open("", "", {inspectThen(
-                      [&](frmCmnDlg& d) {
-                          auto folders = listed(d.dirOpenList());
-                          auto files = listed(d.filOpenList());
-                          auto has = [](const std::vector<std::string>& v, const std::string& x) {
-                              for (const auto& e : v)
-                                  if (e.find(x) != std::string::npos) return true;
-                              return false;
-                          };
-                          EXPECT_TRUE(has(folders, "later")) << "the new folder is listed";
-                          EXPECT_TRUE(has(files, "later.txt")) << "the new file is listed";
-                      },
-                      key::Escape)});
+    open("", "",
+         {inspectThen(
+             [&](frmCmnDlg& d) {
+                 auto folders = listed(d.dirOpenList());
+                 auto files = listed(d.filOpenList());
+                 auto has = [](const std::vector<std::string>& v, const std::string& x) {
+                     for (const auto& e : v)
+                         if (e.find(x) != std::string::npos) return true;
+                     return false;
+                 };
+                 EXPECT_TRUE(has(folders, "later")) << "the new folder is listed";
+                 EXPECT_TRUE(has(files, "later.txt")) << "the new file is listed";
+             },
+             key::Escape)});
 }
 
 TEST_F(FileDialogTest, AFolderThatDoesNotExistIsPassedOver) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

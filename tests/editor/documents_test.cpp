@@ -9,8 +9,8 @@
 #include "dialogs/cmn_dlg.h"
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {

@@ -5,7 +5,7 @@
 #include "accessories/about/about_scrivex.h"
 #include "accessories/clipboard/clipbd.h"
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

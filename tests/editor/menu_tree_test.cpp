@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

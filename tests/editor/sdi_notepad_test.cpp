@@ -4,9 +4,9 @@
 
 #include "accessories/controlpanel/control_panel.h"
 #include "dialogs/cmn_dlg.h"
-#include "platform/errors.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/base/errors.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "accessories/controlpanel/control_panel.h"
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

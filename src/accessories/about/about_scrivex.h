@@ -3,8 +3,8 @@
 // Help menus; it keeps no state between openings.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 
 namespace scrivex {
 

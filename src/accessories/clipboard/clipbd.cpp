@@ -1,6 +1,6 @@
 #include "accessories/clipboard/clipbd.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace scrivex {
 

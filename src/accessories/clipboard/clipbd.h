@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-#include "platform/form.h"
-#include "platform/textbox.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
 
 namespace scrivex {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/application.h"
-#include "platform/cp437.h"
-#include "platform/errors.h"
-#include "platform/msgbox.h"
+#include "platform/base/cp437.h"
+#include "platform/base/errors.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
 
 namespace scrivex {
 

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "accessories/controlpanel/settings_file.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 
 namespace scrivex {
 

@@ -10,9 +10,9 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/casefold.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/base/errors.h"
+#include "platform/runtime/casefold.h"
+#include "platform/runtime/files.h"
 
 namespace scrivex {
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/form.h"
-#include "platform/msgbox.h"
-#include "platform/terminal.h"
-#include "platform/textbox.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/textbox.h"
+#include "platform/runtime/clock.h"
+#include "platform/term/terminal.h"
 
 namespace scrivex {
 

@@ -1,0 +1,461 @@
+// The application object: the event loop, windows, modal stack, timers and composing.
+#include "platform/forms/application.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+#include "platform/base/cp437.h"
+#include "platform/base/pcchar.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/painter.h"
+
+namespace scrivex {
+
+namespace {
+
+Application* current = nullptr;
+
+// The class name without its namespaces, as a window's name usually is.
+std::string shortTypeName(std::type_index t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string full = status == 0 && d ? d : t.name();
+    std::free(d);
+    auto colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+// Runs on leaving a scope, also by an exception.
+template <class F>
+struct OnExit {
+    F f;
+    ~OnExit() { f(); }
+};
+template <class F>
+OnExit(F) -> OnExit<F>;
+
+}  // namespace
+
+Application::Application(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {
+    current = this;
+    frame_.resize(terminal_.rows(), terminal_.cols());
+}
+
+Application::~Application() {
+    zorder_.clear();
+    modal_.clear();
+    graveyard_.clear();
+    forms_.clear();
+    timers_.clear();
+    if (current == this) current = nullptr;
+}
+
+Application& Application::instance() {
+    return *current;
+}
+bool Application::exists() {
+    return current != nullptr;
+}
+
+int Application::screenRows() const {
+    return terminal_.rows();
+}
+int Application::screenCols() const {
+    return terminal_.cols();
+}
+
+void Application::setClipboardText(std::string text) {
+    clipboard_ = std::move(text);
+    terminal_.offerClipboard(clipboard_);
+}
+
+// --- Windows ---
+
+void Application::checkLoadFailure(std::type_index type) {
+    auto it = loadFailures_.find(upperCase(shortTypeName(type)));
+    if (it == loadFailures_.end()) return;
+    int number = it->second;
+    loadFailures_.erase(it);
+    throw PlatformError(number);
+}
+
+void Application::injectLoadFailure(std::string formName, int errorNumber) {
+    loadFailures_[upperCase(formName)] = errorNumber;
+}
+
+void Application::adopt(std::type_index type, std::unique_ptr<Form> form) {
+    auto failure = loadFailures_.find(upperCase(form->name()));
+    if (failure != loadFailures_.end()) {
+        int number = failure->second;
+        loadFailures_.erase(failure);
+        throw PlatformError(number);
+    }
+    // A window unloaded earlier may still wait in the graveyard; the new one takes its place.
+    auto old = forms_.find(type);
+    if (old != forms_.end()) {
+        graveyard_.push_back(std::move(old->second));
+        forms_.erase(old);
+    }
+    Form& f = *form;
+    forms_[type] = std::move(form);
+    try {
+        f.markLoaded(*this);
+    } catch (...) {
+        // A Load that fails leaves the window unloaded.
+        f.hide();
+        f.markUnloaded();
+        formUnloaded(f);
+        throw;
+    }
+}
+
+void Application::attach(Form& f) {
+    f.markLoaded(*this);
+}
+
+void Application::detach(Form& f) {
+    f.hide();
+    f.markUnloaded();
+    formHidden(f);
+    modal_.erase(std::remove(modal_.begin(), modal_.end(), &f), modal_.end());
+}
+
+Form* Application::activeForm() const {
+    if (!modal_.empty()) return modal_.back();
+    return zorder_.empty() ? nullptr : zorder_.back();
+}
+
+void Application::bringToFront(Form& f) {
+    auto it = std::find(zorder_.begin(), zorder_.end(), &f);
+    if (it == zorder_.end()) return;
+    if (it + 1 != zorder_.end()) {
+        Form* top = activeForm();
+        if (top && top != &f) top->closeMenu();
+        zorder_.erase(it);
+        zorder_.push_back(&f);
+    }
+    invalidate();
+}
+
+void Application::activate(Form& f) {
+    bringToFront(f);
+}
+
+void Application::formShown(Form& f) {
+    if (std::find(zorder_.begin(), zorder_.end(), &f) == zorder_.end()) {
+        if (Form* top = activeForm()) top->closeMenu();
+        zorder_.push_back(&f);
+    } else {
+        bringToFront(f);
+    }
+    invalidate();
+}
+
+void Application::formHidden(Form& f) {
+    zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), &f), zorder_.end());
+    if (mouseOwner_ == &f) mouseOwner_ = nullptr;
+    invalidate();
+}
+
+void Application::formUnloaded(Form& f) {
+    formHidden(f);
+    for (auto it = forms_.begin(); it != forms_.end(); ++it)
+        if (it->second.get() == &f) {
+            graveyard_.push_back(std::move(it->second));
+            forms_.erase(it);
+            break;
+        }
+}
+
+void Application::collectGarbage() {
+    if (modal_.empty() && reactionDepth_ == 0) graveyard_.clear();
+}
+
+// --- Event loop ---
+
+int Application::run() {
+    try {
+        while (!ended_) {
+            bool anyLoaded = false;
+            for (const auto& [type, f] : forms_)
+                if (f->loaded()) anyLoaded = true;
+            if (!anyLoaded) break;
+            step();
+            collectGarbage();
+        }
+    } catch (const EndProgram&) {
+        ended_ = true;
+    }
+    return 0;
+}
+
+void Application::end() {
+    ended_ = true;
+    throw EndProgram{};
+}
+
+void Application::runModal(Form& f) {
+    modal_.push_back(&f);
+    OnExit pop{[this, &f] {
+        auto it = std::find(modal_.begin(), modal_.end(), &f);
+        if (it != modal_.end()) modal_.erase(it);
+        invalidate();
+    }};
+    invalidate();
+    while (f.loaded() && f.visible() && !ended_) step();
+}
+
+void Application::step() {
+    guarded([this] { fireTimers(); });
+    present();
+    int wait = nextTimerWait();
+    std::optional<InputEvent> e = terminal_.readEvent(wait);
+    if (e) {
+        guarded([this, &e] { dispatch(*e); });
+    } else if (starved_ && wait != 0) {
+        // No input can come and no timer is due: the test harness answers, or the wait fails.
+        if (!starved_()) throw std::runtime_error("no input while waiting for a window");
+    }
+    guarded([this] { fireTimers(); });
+    present();
+}
+
+void Application::guarded(const std::function<void()>& work) {
+    // A platform error that no reaction handled is reported and the program goes on, so a
+    // failure in one command never costs the user the documents still open.
+    std::string text;
+    try {
+        work();
+        return;
+    } catch (const PlatformError& e) {
+        text = e.text();
+    } catch (const std::bad_alloc&) {
+        text = errorText(kErrOutOfMemory);
+    }
+    Form* active = activeForm();
+    messageBox(text, mb::OkOnly | mb::Exclamation, active ? active->caption() : "");
+}
+
+void Application::processPending() {
+    guarded([this] { fireTimers(); });
+    while (auto e = terminal_.readEvent(0)) {
+        guarded([this, &e] { dispatch(*e); });
+        guarded([this] { fireTimers(); });
+    }
+    collectGarbage();
+    present();
+}
+
+namespace {
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+
+}  // namespace
+
+std::vector<Rect> Application::iconRects(std::vector<Form*>* owners) const {
+    std::vector<Rect> rects;
+    int col = 0;
+    int row = screenRows() - 1;
+    for (Form* f : zorder_) {
+        if (f->windowState() != WindowState::Minimized) continue;
+        int w = static_cast<int>(f->caption().size()) + 2;
+        rects.push_back({row, col, 1, w});
+        if (owners) owners->push_back(f);
+        col += w + 1;
+    }
+    return rects;
+}
+
+void Application::dispatch(const InputEvent& e) {
+    DepthGuard depth(reactionDepth_);
+    invalidate();
+    if (const auto* k = std::get_if<KeyEvent>(&e)) {
+        Form* f = activeForm();
+        if (!f) return;
+        if (f->windowState() == WindowState::Minimized) {
+            if (k->code == key::Enter && !k->ctrl && !k->alt)
+                f->setWindowState(WindowState::Normal);
+            return;
+        }
+        f->handleKey(*k);
+        return;
+    }
+    if (const auto* m = std::get_if<MouseEvent>(&e)) {
+        using K = MouseEvent::Kind;
+        if (Form* top = modalTop()) {
+            top->handleMouse(*m);
+            return;
+        }
+        Point p{m->row, m->col};
+        if ((m->kind == K::Drag || m->kind == K::Release) && mouseOwner_) {
+            Form* owner = mouseOwner_;
+            if (m->kind == K::Release) mouseOwner_ = nullptr;
+            owner->handleMouse(*m);
+            return;
+        }
+        Form* active = activeForm();
+        if (active && active->windowState() != WindowState::Minimized && active->handleMouse(*m) &&
+            active->rect().contains(p)) {
+            if (m->kind == K::Press) mouseOwner_ = active;
+            return;
+        }
+        if (m->kind == K::Press || m->kind == K::DoubleClick) {
+            std::vector<Form*> owners;
+            auto icons = iconRects(&owners);
+            for (std::size_t i = 0; i < icons.size(); ++i)
+                if (icons[i].contains(p)) {
+                    owners[i]->setWindowState(WindowState::Normal);
+                    return;
+                }
+        }
+        for (auto it = zorder_.rbegin(); it != zorder_.rend(); ++it) {
+            Form* f = *it;
+            if (f == active || f->windowState() == WindowState::Minimized) continue;
+            if (!f->rect().contains(p)) continue;
+            if (m->kind != K::Press && m->kind != K::DoubleClick) return;
+            bringToFront(*f);
+            f->handleMouse(*m);
+            mouseOwner_ = f;
+            return;
+        }
+        return;
+    }
+    if (std::holds_alternative<ResizeEvent>(e)) {
+        frame_.resize(screenRows(), screenCols());
+        presented_.resize(0, 0);
+        std::vector<Form*> all;
+        for (const auto& [type, f] : forms_) all.push_back(f.get());
+        for (Form* f : zorder_)
+            if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+        for (Form* f : all) f->fitScreen();
+        return;
+    }
+    if (std::holds_alternative<RefusedCharEvent>(e)) beep();
+}
+
+// --- Timers ---
+
+void Application::addTimer(Timer* t) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) timers_.push_back(t);
+}
+
+void Application::removeTimer(Timer* t) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+void Application::fireTimers() {
+    DepthGuard depth(reactionDepth_);
+    std::int64_t now = nowMs();
+    std::vector<Timer*> due;
+    for (Timer* t : timers_)
+        if (t->running() && t->form().loaded() && t->nextDue() <= now) due.push_back(t);
+    std::sort(due.begin(), due.end(),
+              [](Timer* a, Timer* b) { return a->nextDue() < b->nextDue(); });
+    for (Timer* t : due) {
+        // A reaction may have stopped or destroyed another timer in the meantime.
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        if (!t->running() || !t->form().loaded() || t->nextDue() > now) continue;
+        // Restarting from now rather than from the due time: a loop that fell far behind
+        // gets one tick, not a burst.
+        t->restart(now);
+        if (t->onTimer) t->onTimer(t->index());
+    }
+}
+
+std::int64_t Application::nextTimerDue() const {
+    std::int64_t best = -1;
+    for (Timer* t : timers_)
+        if (t->running() && t->form().loaded() && (best < 0 || t->nextDue() < best))
+            best = t->nextDue();
+    return best;
+}
+
+int Application::nextTimerWait() const {
+    std::int64_t due = nextTimerDue();
+    if (due < 0) return -1;
+    std::int64_t wait = due - nowMs();
+    if (wait < 0) wait = 0;
+    if (wait > 1'000'000) wait = 1'000'000;
+    return static_cast<int>(wait);
+}
+
+// --- Screen ---
+
+const CellBuffer& Application::compose() {
+    if (frame_.rows() != screenRows() || frame_.cols() != screenCols())
+        frame_.resize(screenRows(), screenCols());
+    Painter screen(frame_);
+    const ScreenAppearance& look = appearance_;
+    auto colour = [&](int entry) { return static_cast<Colour>(look.get(entry)); };
+    frame_.fill(Cell{static_cast<std::uint8_t>(look.get(look::Wallpaper)), colour(look::DesktopFg),
+                     colour(look::DesktopBg)});
+
+    std::vector<Form*> owners;
+    auto icons = iconRects(&owners);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        Form* f = owners[i];
+        bool active = f == activeForm();
+        Colour b = colour(active ? look::TitleBg : look::MenuBg);
+        Colour fg = colour(active ? look::TitleFg : look::MenuFg);
+        screen.text(icons[i].top, icons[i].left, "[" + f->caption() + "]", fg, b);
+    }
+
+    Form* active = activeForm();
+    for (Form* f : zorder_) {
+        if (f->windowState() == WindowState::Minimized) continue;
+        f->paint(screen, f == active);
+        if (look.shadow()) {
+            // Two columns to the right (one row down) and the row below (two columns in).
+            const Rect& r = f->rect();
+            for (int y = r.top + 1; y <= r.bottom(); ++y) {
+                screen.shade(y, r.right(), 8, 0);
+                screen.shade(y, r.right() + 1, 8, 0);
+            }
+            for (int x = r.left + 2; x < r.right(); ++x) screen.shade(r.bottom(), x, 8, 0);
+        }
+    }
+    if (active && active->windowState() != WindowState::Minimized) active->paintOverlay(screen);
+    dirty_ = false;
+    return frame_;
+}
+
+void Application::present() {
+    compose();
+    std::optional<Point> caret;
+    if (Form* f = activeForm()) caret = f->caret();
+    if (presented_ == frame_ && presentedCaret_ == caret && presentedOnce_) return;
+    terminal_.present(frame_, caret);
+    presented_ = frame_;
+    presentedCaret_ = caret;
+    presentedOnce_ = true;
+}
+
+void Application::beep() {
+    terminal_.beep();
+}
+
+void Application::setBusy(bool busy) {
+    busy_ = busy;
+}
+
+void Application::suspendScreen() {
+    terminal_.suspend();
+}
+
+void Application::resumeScreen() {
+    terminal_.resume();
+    presentedOnce_ = false;
+    invalidate();
+    present();
+}
+
+}  // namespace scrivex

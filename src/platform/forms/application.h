@@ -1,0 +1,188 @@
+// The application object: one event loop over one terminal, the desktop and its z-ordered
+// windows, the modal stack, timers, the clipboard and the screen appearance table.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/forms/appearance.h"
+#include "platform/forms/form.h"
+#include "platform/runtime/clock.h"
+#include "platform/term/cell.h"
+#include "platform/term/terminal.h"
+
+namespace scrivex {
+
+class Timer;
+
+// Thrown by Application::end(); unwinds every reaction and modal loop up to run().
+struct EndProgram {};
+
+// What a message box or input box showed, and what the user answered (tests read these).
+struct DialogRecord {
+    enum class Kind { MessageBox, InputBox };
+    Kind kind = Kind::MessageBox;
+    std::string text;  // message or prompt, code page 437
+    std::string title;
+    int style = 0;
+    std::vector<std::string> buttons;  // captions as shown
+    int result = 0;                    // button answer; for an input box 1 OK, 2 Cancel
+    std::string input;                 // input box: the text returned
+    bool open = true;
+};
+
+class Application {
+  public:
+    // One application at a time; the terminal and the clock outlive it.
+    explicit Application(Terminal& terminal, Clock& clock);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& instance();  // the living application; undefined when there is none
+    static bool exists();
+
+    Terminal& terminal() { return terminal_; }
+    Clock& clockSource() { return clock_; }
+    int screenRows() const;
+    int screenCols() const;
+    ScreenAppearance& appearance() { return appearance_; }
+    const ScreenAppearance& appearance() const { return appearance_; }
+
+    // --- Clipboard: one text value ---
+    const std::string& clipboardText() const { return clipboard_; }
+    // Also offers the text to the terminal's own clipboard.
+    void setClipboardText(std::string text);
+    void clearClipboard() { clipboard_.clear(); }
+
+    // --- Windows ---
+    // The window of type F, loaded (constructed, then its Load reaction) if it is not.
+    template <class F>
+    F& form() {
+        auto it = forms_.find(typeid(F));
+        if (it != forms_.end() && it->second->loaded()) return static_cast<F&>(*it->second);
+        checkLoadFailure(typeid(F));
+        auto owned = std::make_unique<F>();
+        F& ref = *owned;
+        adopt(typeid(F), std::move(owned));
+        return ref;
+    }
+    // The window of type F if it is loaded, else nullptr.
+    template <class F>
+    F* loadedForm() const {
+        auto it = forms_.find(typeid(F));
+        return it != forms_.end() && it->second->loaded() ? static_cast<F*>(it->second.get())
+                                                          : nullptr;
+    }
+    template <class F>
+    bool isLoaded() const {
+        return loadedForm<F>() != nullptr;
+    }
+
+    // A window owned elsewhere (message boxes): attach loads it, detach takes it away.
+    void attach(Form& f);
+    void detach(Form& f);
+
+    // Windows from the bottom to the top.
+    const std::vector<Form*>& zOrder() const { return zorder_; }
+    Form* activeForm() const;
+    void bringToFront(Form& f);
+    void activate(Form& f);
+
+    // --- Event loop ---
+    // Runs until end() or until no window is loaded. Returns the exit status.
+    int run();
+    // Ends the program at once: throws EndProgram.
+    [[noreturn]] void end();
+    bool ended() const { return ended_; }
+    // Runs a nested loop until `f` is hidden or unloaded.
+    void runModal(Form& f);
+    int modalDepth() const { return static_cast<int>(modal_.size()); }
+    Form* modalTop() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+    // Handles every event that is waiting and every timer that is due, then composes the
+    // screen and presents it. Never blocks. Used by tests and DoEvents-style loops.
+    void processPending();
+    // Waits for the next event or timer (blocking), handles it, and presents the screen.
+    void step();
+
+    // --- Screen ---
+    // Composes every window onto the desktop into the frame buffer.
+    const CellBuffer& compose();
+    void invalidate() { dirty_ = true; }
+    void present();
+    void beep();
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+
+    // Hands the terminal to another program and takes it back (command shell).
+    void suspendScreen();
+    void resumeScreen();
+
+    // --- Timers ---
+    void addTimer(Timer* t);
+    void removeTimer(Timer* t);
+    // When the next running timer falls due (monotonic ms), or -1 when none runs.
+    std::int64_t nextTimerDue() const;
+    std::int64_t nowMs() const { return clock_.monotonicMs(); }
+
+    // --- Message and input boxes: records for tests ---
+    std::vector<DialogRecord>& dialogLog() { return dialogs_; }
+
+    // --- Test hooks ---
+    // Called when a loop must wait for input and none can come (the headless screen): it
+    // may queue input and return true, or return false, and then the loop throws.
+    void setStarvedHandler(std::function<bool()> h) { starved_ = std::move(h); }
+    // The next load of the window named `formName` fails with this error number.
+    void injectLoadFailure(std::string formName, int errorNumber);
+
+  private:
+    void adopt(std::type_index type, std::unique_ptr<Form> form);
+    void checkLoadFailure(std::type_index type);
+    void dispatch(const InputEvent& e);
+    void guarded(const std::function<void()>& work);
+    void fireTimers();
+    int nextTimerWait() const;
+    void collectGarbage();
+    // The icons of minimised windows on the last row, with their windows.
+    std::vector<Rect> iconRects(std::vector<Form*>* owners) const;
+
+    friend class Form;
+    void formUnloaded(Form& f);
+    void formShown(Form& f);
+    void formHidden(Form& f);
+
+    Terminal& terminal_;
+    Clock& clock_;
+    ScreenAppearance appearance_;
+    std::string clipboard_;
+    std::map<std::type_index, std::unique_ptr<Form>> forms_;
+    std::vector<std::unique_ptr<Form>> graveyard_;  // unloaded, destroyed at top level
+    std::vector<Form*> zorder_;
+    std::vector<Form*> modal_;
+    std::vector<Timer*> timers_;
+    std::map<std::string, int> loadFailures_;
+    std::vector<DialogRecord> dialogs_;
+    std::function<bool()> starved_;
+    CellBuffer frame_;
+    CellBuffer presented_;  // what the terminal was last given, to send only changes
+    std::optional<Point> presentedCaret_;
+    bool presentedOnce_ = false;
+    Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
+    int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
+    bool dirty_ = true;
+    bool busy_ = false;
+    bool ended_ = false;
+};
+
+// The living application.
+inline Application& app() {
+    return Application::instance();
+}
+
+}  // namespace scrivex

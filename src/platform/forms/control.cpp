@@ -1,0 +1,120 @@
+#include "platform/forms/control.h"
+
+#include "platform/base/errors.h"
+#include "platform/base/pcchar.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+
+namespace scrivex {
+
+Control::Control(Form& form, ControlKind kind, std::string name, int index)
+    : form_(form), kind_(kind), name_(std::move(name)), index_(index) {}
+
+Control::~Control() = default;
+
+void Control::setContainer(Control* c) {
+    container_ = c;
+    invalidate();
+}
+
+void Control::setCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    invalidate();
+}
+
+void Control::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    invalidate();
+    if (!v) form_.focusableChanged(*this);
+}
+
+bool Control::shown() const {
+    return visible_ && (container_ == nullptr || container_->shown());
+}
+
+void Control::setEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    invalidate();
+    if (!e) form_.focusableChanged(*this);
+}
+
+void Control::move(int left, int top, int width, int height) {
+    Rect old = rect_;
+    rect_ = Rect{top, left, height < 0 ? 0 : height, width < 0 ? 0 : width};
+    invalidate();
+    if (old.height != rect_.height || old.width != rect_.width) sizeChanged();
+}
+
+Rect Control::screenRect() const {
+    Rect base = container_ ? container_->screenRect() : form_.clientRect();
+    return Rect{base.top + rect_.top, base.left + rect_.left, rect_.height, rect_.width};
+}
+
+int Control::foreColor() const {
+    return foreColor_ < 0 ? form_.foreColor() : foreColor_;
+}
+int Control::backColor() const {
+    return backColor_ < 0 ? form_.backColor() : backColor_;
+}
+
+void Control::setForeColor(int c) {
+    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+    foreColor_ = c;
+    invalidate();
+}
+
+void Control::setBackColor(int c) {
+    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+    backColor_ = c;
+    invalidate();
+}
+
+void Control::setFocus() {
+    // A control that cannot take the focus (hidden, disabled, a label) leaves it where it is.
+    if (!canTakeFocus()) return;
+    form_.setActiveControl(this);
+}
+
+bool Control::hasFocus() const {
+    return form_.activeControl() == this;
+}
+
+bool Control::canTakeFocus() const {
+    return shown() && enabled_;
+}
+
+char Control::accessKey() const {
+    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
+        if (caption_[i] != '&') continue;
+        if (caption_[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(upperCaseChar(static_cast<unsigned char>(caption_[i + 1])));
+    }
+    return 0;
+}
+
+void Control::fireClick() {
+    invalidate();
+    if (onClick) onClick(index_);
+}
+
+void Control::fireDblClick() {
+    invalidate();
+    if (onDblClick) onDblClick(index_);
+}
+
+void Control::fireChange() {
+    invalidate();
+    if (onChange) onChange(index_);
+}
+
+void Control::invalidate() const {
+    if (Application::exists()) Application::instance().invalidate();
+}
+
+}  // namespace scrivex

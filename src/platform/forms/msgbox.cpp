@@ -1,0 +1,253 @@
+// Message box and input box: windows built at run time, shown modally and centred.
+#include "platform/forms/msgbox.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/base/cp437.h"
+#include "platform/base/pcchar.h"
+#include "platform/forms/application.h"
+#include "platform/forms/drawing.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
+
+namespace scrivex {
+
+namespace {
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+struct ButtonDef {
+    const char* caption;
+    int answer;
+};
+
+std::vector<ButtonDef> buttonsOf(int style) {
+    switch (style & 7) {
+        case mb::OkCancel:
+            return {{"OK", mb::Ok}, {"Cancel", mb::Cancel}};
+        case mb::YesNoCancel:
+            return {{"&Yes", mb::Yes}, {"&No", mb::No}, {"Cancel", mb::Cancel}};
+        case mb::YesNo:
+            return {{"&Yes", mb::Yes}, {"&No", mb::No}};
+        default:
+            return {{"OK", mb::Ok}};
+    }
+}
+
+std::string shownCaption(const char* c) {
+    std::string s;
+    for (const char* p = c; *p; ++p)
+        if (*p != '&') s += *p;
+    return s;
+}
+
+// A window of buttons in a row at its foot, answering with the button pressed. Arrows move
+// between the buttons and a button's letter (typed plain) presses it.
+class ButtonDialog : public Form {
+  public:
+    ButtonDialog(std::string caption, const std::vector<ButtonDef>& defs)
+        : Form("MsgBox", FormStyle{true, true, false}), defs_(defs) {
+        setCaption(std::move(caption));
+    }
+
+    void addButtons(int row, int width) {
+        int bw = 10;
+        int total = static_cast<int>(defs_.size()) * (bw + 2) - 2;
+        int col = std::max(0, (width - total) / 2);
+        std::vector<ControlSpec> rows;
+        names_.reserve(defs_.size());  // the table rows point into these strings
+        for (std::size_t i = 0; i < defs_.size(); ++i) {
+            names_.push_back("cmdButton" + std::to_string(i));
+            rows.push_back({ControlKind::CommandButton, names_.back().c_str(), -1, "", row,
+                            col + static_cast<int>(i) * (bw + 2), 1, bw, defs_[i].caption});
+        }
+        addControls(rows);
+        for (std::size_t i = 0; i < defs_.size(); ++i) {
+            auto& b = get<CommandButton>(names_[i]);
+            buttons_.push_back(&b);
+            int answer = defs_[i].answer;
+            b.onClick = [this, answer](int) {
+                answer_ = answer;
+                hide();
+            };
+            b.onKeyDown = [this, i](int, int& code, int shift) { buttonKey(i, code, shift); };
+        }
+        setDefaultButton(buttons_.front());
+        CommandButton* cancel = buttons_.front();
+        for (std::size_t i = 0; i < defs_.size(); ++i)
+            if (defs_[i].answer == mb::Cancel) cancel = buttons_[i];
+        setCancelButton(cancel);
+        cancelAnswer_ =
+            defs_[std::find(buttons_.begin(), buttons_.end(), cancel) - buttons_.begin()].answer;
+    }
+
+    int answer() const { return answer_ ? answer_ : cancelAnswer_; }
+    bool answered() const { return answer_ != 0; }
+
+  private:
+    void buttonKey(std::size_t i, int& code, int shift) {
+        if (shift & (shiftmask::Ctrl | shiftmask::Alt)) return;
+        int n = static_cast<int>(buttons_.size());
+        if (code == key::Left || code == key::Up || code == key::Right || code == key::Down) {
+            int step = code == key::Left || code == key::Up ? -1 : 1;
+            buttons_[(static_cast<int>(i) + step + n) % n]->setFocus();
+            code = 0;
+            return;
+        }
+        if (code >= 'A' && code <= 'Z') {
+            for (std::size_t j = 0; j < defs_.size(); ++j) {
+                std::string s = shownCaption(defs_[j].caption);
+                char letter = buttons_[j]->accessKey();
+                if (!letter && !s.empty()) letter = static_cast<char>(upperCaseChar(s[0]));
+                if (letter == code) {
+                    code = 0;
+                    buttons_[j]->press();
+                    return;
+                }
+            }
+        }
+    }
+
+    std::vector<ButtonDef> defs_;
+    std::vector<std::string> names_;
+    std::vector<CommandButton*> buttons_;
+    int answer_ = 0;
+    int cancelAnswer_ = 0;
+};
+
+int displayWidth(const std::vector<std::string>& lines) {
+    int w = 0;
+    for (const auto& l : lines) w = std::max(w, static_cast<int>(l.size()));
+    return w;
+}
+
+// Runs `f` modally as an attached window.
+void runDialog(Application& a, Form& f) {
+    a.attach(f);
+    struct Detach {
+        Application& a;
+        Form& f;
+        ~Detach() { a.detach(f); }
+    } detach{a, f};
+    f.showModal();
+}
+
+// Runs `box` with its record in the application's dialog log, completed with the answer
+// (or marked closed when the loop is left by an exception); returns the record's place.
+std::size_t runRecorded(Application& a, ButtonDialog& box, DialogRecord r) {
+    std::size_t record = a.dialogLog().size();
+    a.dialogLog().push_back(std::move(r));
+    try {
+        runDialog(a, box);
+    } catch (...) {
+        a.dialogLog()[record].open = false;
+        throw;
+    }
+    a.dialogLog()[record].result = box.answer();
+    a.dialogLog()[record].open = false;
+    return record;
+}
+
+}  // namespace
+
+int messageBox(std::string_view text, int style, std::string_view title) {
+    Application& a = Application::instance();
+    auto lines = splitLines(text);
+    auto defs = buttonsOf(style);
+    int icon = (style & 0x70) == mb::Exclamation || (style & 0x70) == mb::Information ? 4 : 0;
+    std::string caption(title);
+    int buttonsWidth = static_cast<int>(defs.size()) * 12 - 2;
+    int inner =
+        std::max({displayWidth(lines) + icon, buttonsWidth, static_cast<int>(caption.size()) + 2});
+    int width = std::min(a.screenCols(), inner + 6);
+    int height = std::min(a.screenRows(), static_cast<int>(lines.size()) + 5);
+
+    ButtonDialog box(caption, defs);
+    std::vector<ControlSpec> rows;
+    std::vector<std::string> texts;
+    texts.reserve(lines.size() + 1);
+    if (icon) {
+        texts.push_back((style & 0x70) == mb::Exclamation ? "!" : "i");
+        rows.push_back({ControlKind::Label, "lblIcon", -1, "", 1, 2, 1, 1, texts.back().c_str()});
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Labels take UTF-8; the message is code page 437 already.
+        texts.push_back(toUtf8(lines[i]));
+        rows.push_back({ControlKind::Label, "lblText", static_cast<int>(i), "",
+                        1 + static_cast<int>(i), 2 + icon, 1, width - 4 - icon,
+                        texts.back().c_str()});
+    }
+    box.addControls(rows);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        box.get<Label>("lblText", static_cast<int>(i)).setCaption(lines[i]);
+    box.addButtons(height - 3, width - 2);
+    box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
+
+    DialogRecord r;
+    r.kind = DialogRecord::Kind::MessageBox;
+    r.text = std::string(text);
+    r.title = caption;
+    r.style = style;
+    for (const auto& d : defs) r.buttons.push_back(shownCaption(d.caption));
+    runRecorded(a, box, std::move(r));
+    return box.answer();
+}
+
+std::string inputBox(std::string_view prompt, std::string_view title,
+                     std::string_view defaultText) {
+    Application& a = Application::instance();
+    auto lines = splitLines(prompt);
+    std::string caption(title);
+    int width =
+        std::min(a.screenCols(),
+                 std::max({displayWidth(lines) + 6, 50, static_cast<int>(caption.size()) + 4}));
+    int height = std::min(a.screenRows(), static_cast<int>(lines.size()) + 9);
+
+    ButtonDialog box(caption, {{"OK", mb::Ok}, {"Cancel", mb::Cancel}});
+    std::vector<ControlSpec> rows;
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        texts.push_back(toUtf8(lines[i]));
+        rows.push_back({ControlKind::Label, "lblPrompt", static_cast<int>(i), "",
+                        1 + static_cast<int>(i), 2, 1, width - 6, texts.back().c_str()});
+    }
+    int boxRow = 1 + static_cast<int>(lines.size()) + 1;
+    rows.push_back({ControlKind::TextBox, "txtInput", -1, "", boxRow - 1, 2, 3, width - 6, "", -1,
+                    -1, -1, cf::Border});
+    box.addControls(rows);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        box.get<Label>("lblPrompt", static_cast<int>(i)).setCaption(lines[i]);
+    auto& input = box.get<TextBox>("txtInput");
+    input.setText(std::string(defaultText));
+    input.setSelStart(0);
+    input.setSelLength(static_cast<int>(defaultText.size()));
+    box.addButtons(height - 3, width - 2);
+    box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
+    input.setTabIndex(-1);  // first in tab order
+
+    DialogRecord r;
+    r.kind = DialogRecord::Kind::InputBox;
+    r.text = std::string(prompt);
+    r.title = caption;
+    r.buttons = {"OK", "Cancel"};
+    std::size_t record = runRecorded(a, box, std::move(r));
+    std::string result = box.answer() == mb::Ok ? input.text() : std::string();
+    a.dialogLog()[record].input = result;
+    return result;
+}
+
+}  // namespace scrivex

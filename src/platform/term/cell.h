@@ -1,0 +1,53 @@
+// The screen as a grid of cells: one code page 437 byte and two colours each.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/geometry.h"
+
+namespace scrivex {
+
+// A colour of the PC text screen, 0 to 15 (0 black ... 7 light grey, 8 grey ... 15 bright white).
+using Colour = std::uint8_t;
+
+struct Cell {
+    std::uint8_t ch = ' ';  // code page 437
+    Colour fg = 7;
+    Colour bg = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class CellBuffer {
+  public:
+    CellBuffer() = default;
+    CellBuffer(int rows, int cols, Cell fill = {}) { resize(rows, cols, fill); }
+
+    void resize(int rows, int cols, Cell fill = {}) {
+        rows_ = rows < 0 ? 0 : rows;
+        cols_ = cols < 0 ? 0 : cols;
+        cells_.assign(static_cast<std::size_t>(rows_) * cols_, fill);
+    }
+    void fill(Cell c) { cells_.assign(cells_.size(), c); }
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    bool inside(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
+
+    // Unchecked access; callers clip first (Painter does).
+    Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
+    const Cell& at(int row, int col) const {
+        return cells_[static_cast<std::size_t>(row) * cols_ + col];
+    }
+
+    friend bool operator==(const CellBuffer&, const CellBuffer&) = default;
+
+  private:
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<Cell> cells_;
+};
+
+}  // namespace scrivex

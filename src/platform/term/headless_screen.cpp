@@ -1,0 +1,39 @@
+// The headless screen.
+#include "platform/term/headless_screen.h"
+
+namespace scrivex {
+
+HeadlessScreen::HeadlessScreen(int rows, int cols) : rows_(rows), cols_(cols) {
+    shown_.resize(rows, cols);
+}
+
+void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret) {
+    CellBuffer next(rows_, cols_);
+    for (int r = 0; r < rows_ && r < frame.rows(); ++r)
+        for (int c = 0; c < cols_ && c < frame.cols(); ++c) next.at(r, c) = frame.at(r, c);
+    std::uint64_t changed = 0;
+    bool sameSize = shown_.rows() == rows_ && shown_.cols() == cols_;
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            if (!sameSize || !(shown_.at(r, c) == next.at(r, c))) ++changed;
+    stats_.frames++;
+    stats_.cellsWritten += changed;
+    stats_.cellsSkipped += static_cast<std::uint64_t>(rows_) * cols_ - changed;
+    shown_ = std::move(next);
+    caret_ = caret;
+}
+
+std::optional<InputEvent> HeadlessScreen::readEvent(int) {
+    if (input_.empty()) return std::nullopt;
+    InputEvent e = input_.front();
+    input_.pop_front();
+    return e;
+}
+
+void HeadlessScreen::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    queue(ResizeEvent{});
+}
+
+}  // namespace scrivex

@@ -1,0 +1,176 @@
+// Menus: accelerators, title Click before drawing, keyboard and mouse menu mode, arrays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/textbox.h"
+#include "support/headless.h"
+
+namespace scrivex {
+namespace {
+
+const MenuSpec kMenu[] = {
+    {0, "mnuFile", -1, "&File"},
+    {1, "mnuFileOpen", -1, "&Open...\tF3", accelF(3)},
+    {1, "mnuFileSave", -1, "&Save\tCtrl+S", accelCtrl('S'), mf::Disabled},
+    {1, "mnuFileSep", -1, "-"},
+    {1, "mnuFileWrap", -1, "&Word Wrap", {}, mf::Checked},
+    {1, "mnuFileRecent", 0, "1 first"},
+    {0, "mnuEdit", -1, "&Edit"},
+    {1, "mnuEditCut", -1, "Cu&t\tCtrl+X", accelCtrl('X')},
+};
+
+const ControlSpec kControls[] = {
+    {ControlKind::TextBox, "txtEdit", -1, "", 0, 0, 5, 30, "", -1, -1, -1, cf::MultiLine},
+};
+
+struct MenuForm : Form {
+    std::vector<std::string> log;
+    bool enableSaveOnOpen = false;
+    MenuForm() : Form("frmMenu") {
+        setCaption("Menus");
+        setMenu(kMenu);
+        addControls(kControls);
+        move(0, 0, 60, 15);
+        for (const char* n :
+             {"mnuFile", "mnuFileOpen", "mnuFileSave", "mnuFileWrap", "mnuEdit", "mnuEditCut"}) {
+            std::string name = n;
+            menu(n).onClick = [this, name](int) { log.push_back(name); };
+        }
+        menu("mnuFileRecent", 0).onClick = [this](int i) {
+            log.push_back("recent" + std::to_string(i));
+        };
+        menu("mnuFile").onClick = [this](int) {
+            log.push_back("mnuFile");
+            if (enableSaveOnOpen) menu("mnuFileSave").setEnabled(true);
+        };
+    }
+};
+
+struct MenuTest : ::testing::Test {
+    Headless h;
+    MenuForm* f = nullptr;
+    void SetUp() override {
+        f = &h.app().form<MenuForm>();
+        h.run([&] { f->show(); });
+        f->log.clear();
+    }
+    TextBox& edit() { return f->get<TextBox>("txtEdit"); }
+};
+
+TEST_F(MenuTest, AcceleratorsRunEnabledItemsAndDisabledOnesSwallowTheKey) {
+    h.press(key::F(3));
+    h.press(ctrlKey('s'));  // disabled: nothing, and the text box does not see it either
+    h.press(ctrlKey('x'));
+    EXPECT_EQ(f->log, (std::vector<std::string>{"mnuFileOpen", "mnuEditCut"}));
+    EXPECT_EQ(edit().text(), "");
+    f->menu("mnuFileSave").setEnabled(true);
+    h.press(ctrlKey('s'));
+    EXPECT_EQ(f->log.back(), "mnuFileSave");
+    f->menu("mnuFileOpen").setVisible(false);
+    h.press(key::F(3));
+    EXPECT_EQ(f->log.back(), "mnuFileSave");
+}
+
+TEST_F(MenuTest, TitleClickRunsBeforeItsMenuIsDrawn) {
+    f->enableSaveOnOpen = true;
+    h.press(altKey('f'));
+    ASSERT_TRUE(f->menuOpen());
+    EXPECT_EQ(f->log, std::vector<std::string>{"mnuFile"});
+    Point save = h.find("Save");
+    ASSERT_NE(save.row, -1);
+    // Enabled by the Click: its letters are drawn in the menu colour, not the disabled one.
+    EXPECT_EQ(h.cell(save.row, save.col + 1).fg, h.app().appearance().get(look::MenuFg));
+}
+
+TEST_F(MenuTest, DropDownShowsDisabledItemsKeyTextsChecksAndSeparators) {
+    h.press(altKey('f'));
+    Point open = h.find("Open...");
+    Point save = h.find("Save");
+    ASSERT_NE(open.row, -1);
+    EXPECT_EQ(h.cell(save.row, save.col + 1).fg, h.app().appearance().get(look::DisabledFg));
+    // Key texts end at the same column, one blank before the right edge.
+    Point f3 = h.find("F3");
+    Point ctrlS = h.find("Ctrl+S");
+    EXPECT_EQ(f3.col + 2, ctrlS.col + 6);
+    EXPECT_EQ(h.cell(f3.row, f3.col + 3).ch, 0xB3);
+    EXPECT_EQ(h.cell(open.row + 3, open.col - 1).ch, 0xFB);  // Word Wrap is checked
+    EXPECT_EQ(h.cell(open.row + 2, open.col - 2).ch, 0xC3);  // separator joins the border
+    // Access letters in their own colour.
+    EXPECT_EQ(h.cell(open.row, open.col).fg, h.app().appearance().get(look::AccessKeyFg));
+}
+
+TEST_F(MenuTest, KeyboardMenuMode) {
+    struct Case {
+        std::vector<KeyEvent> keys;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {{altKey('f'), keyOf(key::Enter)}, {"mnuFile", "mnuFileOpen"}},
+        // Down stops on the disabled item too; Enter on it does nothing.
+        {{altKey('f'), keyOf(key::Down), keyOf(key::Enter), keyOf(key::Escape)}, {"mnuFile"}},
+        {{altKey('f'), keyOf(key::Down), keyOf(key::Down), keyOf(key::Enter)},
+         {"mnuFile", "mnuFileWrap"}},
+        {{altKey('f'), keyOf(key::Right), charKey('t')}, {"mnuFile", "mnuEdit", "mnuEditCut"}},
+        {{altKey('f'), charKey('1')}, {"mnuFile"}},
+        // A lone Esc opens the bar (no cancel button here); Enter drops the first title.
+        {{keyOf(key::Escape), keyOf(key::Right), keyOf(key::Enter), charKey('t')},
+         {"mnuEdit", "mnuEditCut"}},
+        {{keyOf(key::Escape), charKey('f'), charKey('w')}, {"mnuFile", "mnuFileWrap"}},
+        // Keys that do nothing in the bar leave it and act as usual: an accelerator runs.
+        {{keyOf(key::Escape), keyOf(key::F(3))}, {"mnuFileOpen"}},
+    };
+    for (const Case& c : cases) {
+        f->log.clear();
+        for (const KeyEvent& k : c.keys) h.press(k);
+        EXPECT_EQ(f->log, c.expect) << "case " << (&c - cases);
+        if (f->menuOpen()) h.press(key::Escape);
+        EXPECT_FALSE(f->menuOpen());
+    }
+    EXPECT_EQ(edit().text(), "");  // no key leaked into the text box
+    // A letter that is no title's access letter leaves the bar and is typed.
+    h.press(key::Escape);
+    ASSERT_TRUE(f->menuOpen());
+    h.press(charKey('q'));
+    EXPECT_FALSE(f->menuOpen());
+    EXPECT_EQ(edit().text(), "q");
+}
+
+TEST_F(MenuTest, MouseOpensTitlesAndChoosesItems) {
+    Point file = h.find("File");
+    h.click(file.row, file.col);
+    ASSERT_TRUE(f->menuOpen());
+    Point wrap = h.find("Word Wrap");
+    h.click(wrap.row, wrap.col + 2);
+    EXPECT_FALSE(f->menuOpen());
+    EXPECT_EQ(f->log, (std::vector<std::string>{"mnuFile", "mnuFileWrap"}));
+    h.click(file.row, file.col);
+    h.click(20, 70);  // outside: closes and does nothing
+    EXPECT_FALSE(f->menuOpen());
+    EXPECT_EQ(f->log.size(), 3u);
+}
+
+TEST_F(MenuTest, MenuArraysGrowAtRunTime) {
+    MenuItem& second = f->menuBar().loadElement("MNUFILERECENT", 1);
+    second.setCaption("2 second");
+    h.press(altKey('f'));
+    Point p = h.find("2 second");
+    ASSERT_NE(p.row, -1);
+    EXPECT_EQ(h.find("1 first").row + 1, p.row);
+    h.click(p.row, p.col);
+    EXPECT_EQ(f->log.back(), "recent1");
+    auto code = [&](auto&& fn) {
+        try {
+            fn();
+        } catch (const PlatformError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { f->menuBar().loadElement("mnuFileRecent", 1); }), 360);
+    EXPECT_EQ(code([&] { f->menuBar().loadElement("mnuNothing", 1); }), 340);
+}
+
+}  // namespace
+}  // namespace scrivex

@@ -1,0 +1,140 @@
+// The headless application that tests drive.
+#include "support/headless.h"
+
+#include <stdexcept>
+
+#include "platform/base/cp437.h"
+
+namespace scrivex {
+
+Headless::Headless(int rows, int cols, DateTime start) : screen_(rows, cols), clock_(start) {
+    setClock(&clock_);
+    app_ = std::make_unique<Application>(screen_, clock_);
+    app_->setStarvedHandler([this] {
+        Form* top = app_->modalTop();
+        if (answers_.empty() || !top) {
+            std::string name = top ? toUtf8(top->caption()) : std::string();
+            throw std::runtime_error("no input for modal window '" + name + "'");
+        }
+        auto answer = std::move(answers_.front());
+        answers_.pop_front();
+        answer(*top);
+        return true;
+    });
+}
+
+Headless::~Headless() {
+    app_.reset();
+    setClock(nullptr);
+}
+
+void Headless::queueText(std::string_view cp437) {
+    for (unsigned char c : cp437) screen_.queue(charKey(c));
+}
+
+void Headless::press(KeyEvent k) {
+    screen_.queue(k);
+    runUntilIdle();
+}
+
+void Headless::type(std::string_view cp437) {
+    queueText(cp437);
+    runUntilIdle();
+}
+
+void Headless::click(int row, int col) {
+    screen_.queue(MouseEvent{MouseEvent::Kind::Press, row, col});
+    screen_.queue(MouseEvent{MouseEvent::Kind::Release, row, col});
+    runUntilIdle();
+}
+
+void Headless::doubleClick(int row, int col) {
+    screen_.queue(MouseEvent{MouseEvent::Kind::Press, row, col});
+    screen_.queue(MouseEvent{MouseEvent::Kind::Release, row, col});
+    screen_.queue(MouseEvent{MouseEvent::Kind::DoubleClick, row, col});
+    screen_.queue(MouseEvent{MouseEvent::Kind::Release, row, col});
+    runUntilIdle();
+}
+
+void Headless::drag(int fromRow, int fromCol, int toRow, int toCol) {
+    screen_.queue(MouseEvent{MouseEvent::Kind::Press, fromRow, fromCol});
+    screen_.queue(MouseEvent{MouseEvent::Kind::Drag, toRow, toCol});
+    screen_.queue(MouseEvent{MouseEvent::Kind::Release, toRow, toCol});
+    runUntilIdle();
+}
+
+void Headless::runUntilIdle() {
+    if (ended_) return;
+    try {
+        app_->processPending();
+    } catch (const EndProgram&) {
+        ended_ = true;
+    }
+}
+
+void Headless::advance(std::int64_t ms) {
+    std::int64_t target = clock_.monotonicMs() + ms;
+    // Step from one due time to the next so that each tick sees its own time.
+    while (!ended_) {
+        std::int64_t due = app_->nextTimerDue();
+        if (due < 0 || due > target) break;
+        if (due > clock_.monotonicMs()) clock_.advance(due - clock_.monotonicMs());
+        runUntilIdle();
+    }
+    if (target > clock_.monotonicMs()) clock_.advance(target - clock_.monotonicMs());
+    runUntilIdle();
+}
+
+void Headless::run(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EndProgram&) {
+        ended_ = true;
+    }
+    runUntilIdle();
+}
+
+void Headless::whenModal(std::function<void(Form& top)> answer) {
+    answers_.push_back(std::move(answer));
+}
+
+const DialogRecord* Headless::lastDialog() {
+    auto& log = app_->dialogLog();
+    return log.empty() ? nullptr : &log.back();
+}
+
+std::string Headless::row(int r) {
+    const CellBuffer& b = screen_.shown();
+    if (r < 0 || r >= b.rows()) return {};
+    std::string bytes;
+    for (int c = 0; c < b.cols(); ++c) bytes += static_cast<char>(b.at(r, c).ch);
+    return toUtf8(bytes);
+}
+
+std::string Headless::screenText() {
+    std::string out;
+    for (int r = 0; r < screen_.shown().rows(); ++r) {
+        if (r) out += '\n';
+        out += row(r);
+    }
+    return out;
+}
+
+Cell Headless::cell(int r, int c) {
+    const CellBuffer& b = screen_.shown();
+    return b.inside(r, c) ? b.at(r, c) : Cell{};
+}
+
+Point Headless::find(std::string_view utf8) {
+    std::string needle = fromUtf8(utf8);
+    const CellBuffer& b = screen_.shown();
+    for (int r = 0; r < b.rows(); ++r) {
+        std::string bytes;
+        for (int c = 0; c < b.cols(); ++c) bytes += static_cast<char>(b.at(r, c).ch);
+        auto at = bytes.find(needle);
+        if (at != std::string::npos) return {r, static_cast<int>(at)};
+    }
+    return {-1, -1};
+}
+
+}  // namespace scrivex
