@@ -37,6 +37,7 @@ void frmSDINotePad::ApplyWordWrap() {
     // 2. When the check mark has not changed since the last run, this copies the empty hidden
     // box into the visible one and so empties the document; the Contacts command relies on it.
     active.setText(other.text());
+    active.takeHistoryFrom(other);
     // 3. The caret first: setting it clears the selection.
     active.setSelStart(other.selStart());
     active.setSelLength(other.selLength());

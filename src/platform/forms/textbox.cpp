@@ -220,15 +220,20 @@ void TextBox::setText(std::string text) {
     desiredCol_ = -1;
     dragging_ = false;
     setSelection(0, 0);
+    history_.clear();
     if (changed) textChanged();
 }
 
-void TextBox::replaceRange(int from, int to, const std::string& with) {
+void TextBox::replaceRange(int from, int to, const std::string& with, UndoHistory::Kind kind) {
     sync();
     const int removed = to - from;
     const bool changed =
         text_.compare(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), with) != 0;
     if (changed) {
+        history_.record(
+            {from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(removed)),
+             with, selStart_, selLength_},
+            kind);
         text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), with);
         layout_->update(text_, from, removed, static_cast<int>(with.size()));
     }
@@ -237,6 +242,39 @@ void TextBox::replaceRange(int from, int to, const std::string& with) {
     desiredCol_ = -1;
     ensureCaretVisible();
     if (changed) textChanged();
+}
+
+void TextBox::replay(int pos, int remove, const std::string& with) {
+    sync();
+    text_.replace(static_cast<std::size_t>(pos), static_cast<std::size_t>(remove), with);
+    layout_->update(text_, pos, remove, static_cast<int>(with.size()));
+    desiredCol_ = -1;
+}
+
+void TextBox::undo() {
+    const std::optional<TextEdit> e = history_.undo();
+    if (!e) return;
+    replay(e->pos, static_cast<int>(e->inserted.size()), e->removed);
+    setSelStart(e->selStart);
+    setSelLength(e->selLength);
+    ensureCaretVisible();
+    textChanged();
+}
+
+void TextBox::redo() {
+    const std::optional<TextEdit> e = history_.redo();
+    if (!e) return;
+    replay(e->pos, static_cast<int>(e->removed.size()), e->inserted);
+    const int caret = e->pos + static_cast<int>(e->inserted.size());
+    setSelection(caret, caret);
+    ensureCaretVisible();
+    textChanged();
+}
+
+void TextBox::takeHistoryFrom(TextBox& from) {
+    history_ = std::move(from.history_);
+    from.history_.clear();
+    history_.closeStep();
 }
 
 void TextBox::setSelText(const std::string& s) {
@@ -250,7 +288,7 @@ void TextBox::typeText(const std::string& s) {
         form().app().beep();
         return;
     }
-    replaceRange(selStart_, selStart_ + selLength_, s);
+    replaceRange(selStart_, selStart_ + selLength_, s, UndoHistory::Kind::Typing);
 }
 
 // --- Keys ---
@@ -268,11 +306,15 @@ bool TextBox::handleKey(const KeyEvent& k) {
         typeText(std::string(1, static_cast<char>(ch)));
         return true;
     }
+    if (k.ctrl && !k.shift && (k.code == 'Z' || k.code == 'Y')) {
+        k.code == 'Z' ? undo() : redo();
+        return true;
+    }
     if (ch == key::Backspace) {
         if (selLength_ > 0) {
             replaceRange(selStart_, selStart_ + selLength_, "");
         } else if (caretPos() > 0) {
-            replaceRange(stepLeft(caretPos()), caretPos(), "");
+            replaceRange(stepLeft(caretPos()), caretPos(), "", UndoHistory::Kind::Deleting);
         }
         return true;
     }
@@ -291,7 +333,7 @@ bool TextBox::handleKey(const KeyEvent& k) {
         if (selLength_ > 0) {
             replaceRange(selStart_, selStart_ + selLength_, "");
         } else if (caretPos() < static_cast<int>(text_.size())) {
-            replaceRange(caretPos(), stepRight(caretPos()), "");
+            replaceRange(caretPos(), stepRight(caretPos()), "", UndoHistory::Kind::Deleting);
         }
         return true;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/textbox_layout.h"
+#include "platform/forms/undo_history.h"
 
 namespace scrivex {
 
@@ -52,6 +53,16 @@ class TextBox : public Control {
     // and nothing selected; raises Change when the text changes. Text past kMaxLength is cut.
     void setSelText(const std::string& s);
 
+    // Ctrl+Z and Ctrl+Y: reverse the last change, or make the last reversed one again, with
+    // the selection it had; each raises Change. setText starts a fresh history.
+    void undo();
+    void redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // Takes over the history of `from`, whose text this box has just been given, so a change
+    // made in one of a pair of boxes can be undone in the other; `from` is left with none.
+    void takeHistoryFrom(TextBox& from);
+
     // The caret as the user moves it: the end of the selection that moves (selStart or
     // selStart + selLength).
     int caretPos() const;
@@ -78,7 +89,10 @@ class TextBox : public Control {
 
     // Replaces [from, to) with `with`, leaves the caret after it and raises Change when the
     // text really changed.
-    void replaceRange(int from, int to, const std::string& with);
+    void replaceRange(int from, int to, const std::string& with,
+                      UndoHistory::Kind kind = UndoHistory::Kind::Other);
+    // Applies a step of the history: replaces `remove` characters at `pos` with `with`.
+    void replay(int pos, int remove, const std::string& with);
     void moveCaret(int pos, bool extend);
     void ensureCaretVisible();
     void textChanged();
@@ -127,6 +141,7 @@ class TextBox : public Control {
     // start of the next one (after End, or Up/Down to a short line).
     bool atLineEnd_ = false;
     std::unique_ptr<Layout> layout_;
+    UndoHistory history_;
 };
 
 // Held through a pointer so that the const drawing functions may lay the text out again
