@@ -29,6 +29,7 @@ constexpr const char* kLoadFailureSuffix = ".  Can't load Common Dialogs.";
 frmCmnDlg::frmCmnDlg() : Form("frmCmnDlg", FormStyle{true, true, false}) {
     addControls(kPanels);
     addFilePanel();
+    addFindPanel();
 }
 
 void frmCmnDlg::Form_Unload(int& cancel) {

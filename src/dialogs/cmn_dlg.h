@@ -58,8 +58,24 @@ class frmCmnDlg : public Form {
     void cmdOpenOK_Click();
     void cmdOpenCancel_Click();
 
+    // --- The find panel (find_panel.cpp) ---
+    Label& lblSearchFind() const { return get<Label>("lblSearchFind"); }
+    TextBox& txtSearchFind() const { return get<TextBox>("txtSearchFind"); }
+    CheckBox& chkSearchCase() const { return get<CheckBox>("chkSearchCase"); }
+    CheckBox& chkSearchWord() const { return get<CheckBox>("chkSearchWord"); }
+    Frame& fraSearchDir() const { return get<Frame>("fraSearchDir"); }
+    // Element 0 is "&Up", element 1 "&Down".
+    OptionButton& optSearchDir(int index) const { return get<OptionButton>("optSearchDir", index); }
+    CommandButton& cmdSearchFind() const { return get<CommandButton>("cmdSearchFind"); }
+    CommandButton& cmdSearchCancel() const { return get<CommandButton>("cmdSearchCancel"); }
+
+    void cmdSearchFind_Click();
+    void cmdSearchCancel_Click();
+    void txtSearchFind_GotFocus();
+
   private:
     void addFilePanel();
+    void addFindPanel();
     // Shows the platform's text for a failure, titled with the window's caption.
     void reportError(const PlatformError& e);
 };

@@ -5,7 +5,8 @@
 // The window is loaded once at start-up and is never hidden; its controls and state live until
 // the program ends. Its reactions are split by command group over several files:
 // sdi_notepad.cpp (building, load, resize, unload, exit), documents.cpp (File commands on
-// the document), edit_commands.cpp (Edit menu) and pending_commands.cpp (the rest).
+// the document), edit_commands.cpp (Edit menu), search_commands.cpp (Search menu) and
+// pending_commands.cpp (the rest).
 #pragma once
 
 #include <array>
@@ -94,12 +95,18 @@ class frmSDINotePad : public Form {
     void InsertDateTime_Click();
     void mnuEditWordWrap_Click();
 
+    // --- Search commands (search_commands.cpp) ---
+    void mnuSearchFind_Click();
+    void mnuSearchNext_Click();
+    // Selects the next occurrence of SearchText in element ActiveEdit, from the end of the
+    // selection and then once from the start; the bell and "Match not found" when there is
+    // none, with the caret and selection left as they were.
+    void SearchDocument();
+
     // --- Commands that later work fills in (pending_commands.cpp) ---
     void FileContacts_Click();
     void mnuFilePrint_Click();
     void mnuFileShell_Click();
-    void mnuSearchFind_Click();
-    void mnuSearchNext_Click();
     void DesktopColours_Click();
     void DesktopCalculator_Click();
     void DesktopAlarmClock_Click(int index);
