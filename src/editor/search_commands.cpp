@@ -6,8 +6,8 @@
 
 #include "dialogs/find_dialog.h"
 #include "editor/sdi_notepad.h"
-#include "platform/application.h"
-#include "platform/msgbox.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
 
 namespace scrivex {
 

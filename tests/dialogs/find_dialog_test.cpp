@@ -8,9 +8,9 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "dialogs/file_dialogs.h"
-#include "platform/errors.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
+#include "platform/base/errors.h"
+#include "platform/forms/msgbox.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {

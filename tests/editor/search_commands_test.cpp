@@ -5,7 +5,7 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace scrivex {
 namespace {
