@@ -16,6 +16,7 @@ struct ErrorEntry {
 constexpr ErrorEntry kErrorTexts[] = {
     {kErrOverflow, "Overflow"},
     {kErrOutOfMemory, "Out of memory"},
+    {kErrDeviceTimeout, "Device timeout"},
     {kErrBadFileNameOrNumber, "Bad file name or number"},
     {kErrFileNotFound, "File not found"},
     {kErrBadFileMode, "Bad file mode"},

@@ -10,6 +10,7 @@ namespace scrivex {
 enum ErrorNumber : int {
     kErrOverflow = 6,
     kErrOutOfMemory = 7,
+    kErrDeviceTimeout = 24,
     kErrBadFileNameOrNumber = 52,
     kErrFileNotFound = 53,
     kErrBadFileMode = 54,

@@ -1,6 +1,7 @@
 #include "platform/runtime/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +9,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
+#include "platform/base/cp437.h"
 #include "platform/base/errors.h"
 #include "platform/runtime/fd_io.h"
 #include "platform/runtime/shell.h"
@@ -18,10 +22,12 @@ namespace scrivex {
 
 namespace {
 
-// A port device or a disk file: bytes go straight to the descriptor.
+// A port device or a disk file: bytes go straight to the descriptor. A port's descriptor
+// is non-blocking and `stallMs` bounds how long one write may wait for the device to take
+// something; a file's (stallMs < 0) is written plainly.
 class FdDevice : public PrinterDevice {
   public:
-    explicit FdDevice(int fd) : fd_(fd) {}
+    explicit FdDevice(int fd, int stallMs = -1) : fd_(fd), stallMs_(stallMs) {}
     ~FdDevice() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -30,7 +36,20 @@ class FdDevice : public PrinterDevice {
 
     void write(std::string_view bytes) override {
         if (fd_ < 0) raiseError(kErrBadFileNameOrNumber);
-        writeAll(fd_, bytes);
+        if (stallMs_ < 0) {
+            writeAll(fd_, bytes);
+            return;
+        }
+        while (!bytes.empty()) {
+            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) raiseErrno(errno);
+            waitWritable();
+        }
     }
     void close() override {
         if (fd_ < 0) return;
@@ -40,8 +59,43 @@ class FdDevice : public PrinterDevice {
     }
 
   private:
+    // Waits until the device takes bytes again, at most stallMs_ in all.
+    void waitWritable() const {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(stallMs_);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) raiseError(kErrDeviceTimeout);
+            pollfd p{fd_, POLLOUT, 0};
+            int rc = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc < 0) raiseErrno(errno);
+            if (rc == 0) raiseError(kErrDeviceTimeout);
+            // A device whose reader went away, or one in error, takes nothing more.
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) raiseError(kErrDeviceIO);
+            return;
+        }
+    }
+
     int fd_;
+    int stallMs_;
 };
+
+// The job as the spooler wants it: code page 437 turned into UTF-8. Line ends, tabs and
+// form feeds keep their meaning; other control bytes become the glyphs the screen shows.
+std::string spoolerText(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char c : cp437) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == '\r' || byte == '\n' || byte == '\f' || byte == '\t')
+            out += c;
+        else
+            appendUtf8(out, cp437ToUnicode(byte));
+    }
+    return out;
+}
 
 // Ignores SIGPIPE while feeding a child that may leave early; a dead reader then shows as
 // EPIPE instead of ending this program.
@@ -78,7 +132,7 @@ class SpoolerDevice : public PrinterDevice {
         job_.clear();
         // An empty job would print an empty page on some spoolers: send nothing.
         if (job.empty()) return;
-        deliver(program, job);
+        deliver(program, spoolerText(job));
     }
 
   private:
@@ -150,14 +204,16 @@ int printerPortOf(std::string_view target) {
     return 0;
 }
 
-std::unique_ptr<PrinterDevice> openPortDevice(int port, const std::string& devicePrefix) {
+std::unique_ptr<PrinterDevice> openPortDevice(int port, const std::string& devicePrefix,
+                                              int stallMs) {
     if (port < 1 || port > 3) raiseError(kErrBadFileNameOrNumber);
     std::string device = devicePrefix + std::to_string(port - 1);
     struct stat st {};
     if (stat(device.c_str(), &st) == 0) {
-        int fd = open(device.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+        // Without O_NONBLOCK the open itself may wait for the printer indefinitely.
+        int fd = open(device.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) raiseErrno(errno);
-        return std::make_unique<FdDevice>(fd);
+        return std::make_unique<FdDevice>(fd, stallMs < 0 ? 0 : stallMs);
     }
     std::string spooler = findProgram("lp");
     if (spooler.empty()) spooler = findProgram("lpr");
@@ -183,8 +239,17 @@ Printer::~Printer() {
 }
 
 void Printer::setTarget(const std::string& name) {
+    retarget(name, false);
+}
+
+void Printer::setFileTarget(const std::string& path) {
+    retarget(path, true);
+}
+
+void Printer::retarget(const std::string& name, bool file) {
     std::unique_ptr<PrinterDevice> open = std::move(device_);
     target_ = name;
+    fileTarget_ = file;
     if (open) open->close();
 }
 
@@ -211,7 +276,7 @@ void Printer::setPortFactory(PrinterPortFactory factory) {
 
 void Printer::send(std::string_view bytes) {
     if (!device_) {
-        int port = printerPortOf(target_);
+        int port = fileTarget_ ? 0 : printerPortOf(target_);
         if (port == 0)
             device_ = openPrintFile(target_);
         else if (portFactory_)

@@ -27,8 +27,14 @@ using PrinterPortFactory = std::function<std::unique_ptr<PrinterDevice>(int port
 // ("/dev/lp0" for LPT1) when it exists; otherwise a device that collects the job and hands
 // it at close() to the print spooler (`lp`, else `lpr`, on PATH), always to the default
 // printer. With neither, raises PlatformError 68 "Device unavailable".
-std::unique_ptr<PrinterDevice> openPortDevice(int port,
-                                              const std::string& devicePrefix = "/dev/lp");
+//
+// A port device is opened without waiting (a printer that is off or has no reader behind
+// it fails at once) and written without blocking: when it takes nothing for `stallMs`
+// milliseconds, the write raises 24 "Device timeout", so a stuck printer never holds the
+// screen for longer than that. The spooler gets the job converted to UTF-8, as the rest
+// of the system expects text; line ends, tabs and form feeds stay as they are.
+std::unique_ptr<PrinterDevice> openPortDevice(int port, const std::string& devicePrefix = "/dev/lp",
+                                              int stallMs = 5000);
 
 // Opens a disk file for printing: created when missing, always added to, never replaced.
 std::unique_ptr<PrinterDevice> openPrintFile(const std::string& path);
@@ -37,7 +43,8 @@ std::unique_ptr<PrinterDevice> openPrintFile(const std::string& path);
 // colon optional), 0 for anything else, which names a file.
 int printerPortOf(std::string_view target);
 
-// Sends bytes exactly as given (code page 437 text, CR LF, form feed) to the output target.
+// Sends bytes exactly as given (code page 437 text, CR LF, form feed) to the output target
+// (the spooler alone gets them as UTF-8, see openPortDevice).
 // A job starts at the first output after the target was set or the previous job ended, and
 // holds its device open until endDoc(). Errors are PlatformErrors raised by the call that
 // met them, so a missing printer shows at the first print.
@@ -51,7 +58,10 @@ class Printer {
     // Ends an open job (its errors are raised after the new target is in place), then makes
     // `name` the output target. The default target is "prn".
     void setTarget(const std::string& name);
+    // As setTarget, but `path` always names a disk file, even one called "prn" or "LPT1".
+    void setFileTarget(const std::string& path);
     const std::string& target() const { return target_; }
+    bool fileTarget() const { return fileTarget_; }
 
     // The text followed by CR LF.
     void print(std::string_view text);
@@ -66,9 +76,11 @@ class Printer {
     void setPortFactory(PrinterPortFactory factory);
 
   private:
+    void retarget(const std::string& name, bool file);
     void send(std::string_view bytes);
 
     std::string target_ = "prn";
+    bool fileTarget_ = false;  // target_ names a file whatever it is called
     std::unique_ptr<PrinterDevice> device_;
     PrinterPortFactory portFactory_;
 };

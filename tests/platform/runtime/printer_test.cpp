@@ -1,8 +1,11 @@
 #include "platform/runtime/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +264,71 @@ TEST_F(PrinterTest, FailingSpoolerIsADeviceErrorAtEndOfJob) {
         EXPECT_EQ(e.number(), kErrDeviceIO);
     }
     EXPECT_FALSE(p.jobOpen());  // the job is over all the same
+}
+
+TEST_F(PrinterTest, FileTargetNamedLikeAPortIsAFile) {
+    // The names are relative, as typed, so the job lands in the current folder.
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir_);
+    PortLog log;
+    Printer p;
+    p.setPortFactory([&](int port) { return std::make_unique<RecordingPort>(log, port); });
+    for (const char* name : {"prn", "LPT1", "lpt2:"}) {
+        p.setFileTarget(name);
+        EXPECT_TRUE(p.fileTarget());
+        p.print(name);
+        p.endDoc();
+    }
+    // Setting a name plainly makes it a port again.
+    p.setTarget("LPT1");
+    EXPECT_FALSE(p.fileTarget());
+    p.print("port");
+    p.endDoc();
+    fs::current_path(saved);
+    EXPECT_EQ(readFile(dir_ / "prn"), "prn\r\n");
+    EXPECT_EQ(readFile(dir_ / "LPT1"), "LPT1\r\n");
+    EXPECT_EQ(readFile(dir_ / "lpt2:"), "lpt2:\r\n");
+    ASSERT_EQ(log.jobs.size(), 1u);
+    EXPECT_EQ(log.jobs[0].bytes, "port\r\n");
+}
+
+TEST_F(PrinterTest, SpoolerGetsUtf8WithLineEndsAndFormFeedsKept) {
+    setenv("PATH", fakeSpooler("lp").c_str(), 1);
+    Printer p;
+    p.setPortFactory(systemPortsWithoutDevice());
+    p.print("Caf\x82 \xC9\xCD\xBB\tx");
+    p.newPage();
+    p.endDoc();
+    EXPECT_EQ(readFile(dir_ / "spooled.txt"), "Caf\u00e9 \u2554\u2550\u2557\tx\r\n\f");
+}
+
+// A FIFO stands where the port device would be: it refuses a writer without a reader as a
+// printer that is off does, and it stops taking bytes when its reader stops reading.
+TEST_F(PrinterTest, PortDeviceNeverBlocks) {
+    fs::path prefix = dir_ / "lp";
+    const std::string fifo = prefix.string() + "0";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Printer p;
+    p.setPortFactory([&](int port) { return openPortDevice(port, prefix.string(), 200); });
+    p.setTarget("LPT1:");
+    EXPECT_EQ(testing_files::errorOf([&] { p.print("nobody reads"); }), kErrDeviceUnavailable);
+    EXPECT_FALSE(p.jobOpen());
+
+    // A reader that takes nothing: the pipe fills, then the write gives up.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        for (int i = 0; i < 1000; ++i) p.print(std::string(1024, 'x'));
+        FAIL() << "a full device took a megabyte";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.number(), kErrDeviceTimeout);
+        EXPECT_EQ(e.text(), "Device timeout");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    p.endDoc();
+    EXPECT_FALSE(p.jobOpen());
+    close(reader);
 }
 
 }  // namespace
