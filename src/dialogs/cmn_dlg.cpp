@@ -30,6 +30,7 @@ frmCmnDlg::frmCmnDlg() : Form("frmCmnDlg", FormStyle{true, true, false}) {
     addControls(kPanels);
     addFilePanel();
     addFindPanel();
+    addPrintPanel();
 }
 
 void frmCmnDlg::Form_Unload(int& cancel) {

@@ -73,9 +73,36 @@ class frmCmnDlg : public Form {
     void cmdSearchCancel_Click();
     void txtSearchFind_GotFocus();
 
+    // --- The print panel (print_panel.cpp) ---
+    Frame& fraPrintTarget() const { return get<Frame>("fraPrintTarget"); }
+    // Element 0 to 2: the ports LPT1 to LPT3; element 3: the file named in txtPrintFile.
+    OptionButton& optPrintTarget(int index) const {
+        return get<OptionButton>("optPrintTarget", index);
+    }
+    TextBox& txtPrintFile() const { return get<TextBox>("txtPrintFile"); }
+    PictureBox& pctPrintAppend() const { return get<PictureBox>("pctPrintAppend"); }
+    Label& lblPrintAppend() const { return get<Label>("lblPrintAppend"); }
+    // Element 0: Append to an existing file; element 1: Replace it.
+    OptionButton& optPrintAppend(int index) const {
+        return get<OptionButton>("optPrintAppend", index);
+    }
+    CommandButton& cmdPrintOK() const { return get<CommandButton>("cmdPrintOK"); }
+    CommandButton& cmdPrintCancel() const { return get<CommandButton>("cmdPrintCancel"); }
+    Label& lblPrintCopies() const { return get<Label>("lblPrintCopies"); }
+    TextBox& txtPrintCopies() const { return get<TextBox>("txtPrintCopies"); }
+
+    // Reactions of the print panel. The OK button sets the printer's target itself and,
+    // for Replace, deletes the named file; it ignores every error on the way.
+    void optPrintTarget_Click(int index);
+    void txtPrintFile_GotFocus();
+    void txtPrintCopies_GotFocus();
+    void cmdPrintOK_Click();
+    void cmdPrintCancel_Click();
+
   private:
     void addFilePanel();
     void addFindPanel();
+    void addPrintPanel();
     // Shows the platform's text for a failure, titled with the window's caption.
     void reportError(const PlatformError& e);
 };

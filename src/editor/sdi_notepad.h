@@ -5,8 +5,8 @@
 // The window is loaded once at start-up and is never hidden; its controls and state live until
 // the program ends. Its reactions are split by command group over several files:
 // sdi_notepad.cpp (building, load, resize, unload, exit), documents.cpp (File commands on
-// the document), edit_commands.cpp (Edit menu), search_commands.cpp (Search menu) and
-// pending_commands.cpp (the rest).
+// the document), edit_commands.cpp (Edit menu), search_commands.cpp (Search menu),
+// print_document.cpp (Print) and pending_commands.cpp (the rest).
 #pragma once
 
 #include <array>
@@ -95,6 +95,9 @@ class frmSDINotePad : public Form {
     void InsertDateTime_Click();
     void mnuEditWordWrap_Click();
 
+    // --- Printing the document (print_document.cpp) ---
+    void mnuFilePrint_Click();
+
     // --- Search commands (search_commands.cpp) ---
     void mnuSearchFind_Click();
     void mnuSearchNext_Click();
@@ -105,7 +108,6 @@ class frmSDINotePad : public Form {
 
     // --- Commands that later work fills in (pending_commands.cpp) ---
     void FileContacts_Click();
-    void mnuFilePrint_Click();
     void mnuFileShell_Click();
     void DesktopColours_Click();
     void DesktopCalculator_Click();
