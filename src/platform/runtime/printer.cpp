@@ -224,7 +224,7 @@ std::unique_ptr<PrinterDevice> openPortDevice(int port, const std::string& devic
 std::unique_ptr<PrinterDevice> openPrintFile(const std::string& path) {
     if (path.empty()) raiseError(kErrBadFileName);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) raiseErrno(errno);
+    if (fd < 0) raisePathErrno(errno, path);  // a missing folder is "Path not found"
     return std::make_unique<FdDevice>(fd);
 }
 

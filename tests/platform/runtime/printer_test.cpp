@@ -133,7 +133,7 @@ TEST_F(PrinterTest, FileErrorsReachTheCallerAtTheFirstPrint) {
         p.print("x");
         FAIL() << "printing into a missing folder succeeded";
     } catch (const PlatformError& e) {
-        EXPECT_EQ(e.number(), kErrFileNotFound);
+        EXPECT_EQ(e.number(), kErrPathNotFound);
     }
     EXPECT_FALSE(p.jobOpen());
 
