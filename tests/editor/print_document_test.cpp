@@ -7,10 +7,10 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "editor/sdi_notepad.h"
-#include "platform/errors.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
-#include "platform/printer.h"
+#include "platform/base/errors.h"
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/printer.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {
