@@ -195,10 +195,15 @@ void TextBox::ensureCaretVisible() {
     if (wordWrap()) {
         firstCol_ = 0;
     } else {
+        // The wide box jumps by half its width when the caret leaves the view, so that the
+        // caret lands in the middle and the next keys do not move the view again (a view
+        // that crept one column a key would redraw every visible line on every key).
+        // A single-line box follows the caret cell by cell.
         const int cols = std::max(1, visibleCols());
+        const int jump = multiLine_ ? std::max(1, cols / 2) : 1;
         const int col = layout_->columnOf(text_, row, caretPos());
-        if (col < firstCol_) firstCol_ = col;
-        if (col >= firstCol_ + cols) firstCol_ = col - cols + 1;
+        if (col < firstCol_) firstCol_ = std::max(0, col - jump + 1);
+        if (col >= firstCol_ + cols) firstCol_ = col - cols + jump;
     }
     invalidate();
 }
@@ -443,7 +448,10 @@ void TextBox::scrollRows(int delta) {
 
 void TextBox::scrollCols(int delta) {
     const int cols = std::max(1, visibleCols());
-    firstCol_ = std::clamp(firstCol_ + delta, 0, std::max(0, layout_->widest() + 1 - cols));
+    // A jump may have left the view past the widest line's end; the bar's arrows and track
+    // move on from there rather than snapping back to the end first.
+    const int last = std::max({0, layout_->widest() + 1 - cols, firstCol_});
+    firstCol_ = std::clamp(firstCol_ + delta, 0, last);
     invalidate();
 }
 
@@ -474,8 +482,8 @@ bool TextBox::handleBarPress(const MouseEvent& m) {
     if (hasHBar() && m.row == a.bottom() && m.col >= a.left && m.col < a.right()) {
         const int cols = std::max(1, a.width);
         const int i = m.col - a.left;
-        const int thumb =
-            scrollThumbIndex(a.width, firstCol_, std::max(0, layout_->widest() + 1 - cols));
+        const int thumb = scrollThumbIndex(a.width, firstCol_,
+                                           std::max({0, layout_->widest() + 1 - cols, firstCol_}));
         if (int delta = barScroll(i, a.width, thumb, cols)) scrollCols(delta);
         return true;
     }

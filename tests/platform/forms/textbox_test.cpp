@@ -378,25 +378,69 @@ TEST_F(TextBoxTest, KeyPressMayChangeOrSwallowTheCharacter) {
     EXPECT_EQ(b.text(), "AB");
 }
 
-TEST_F(TextBoxTest, WideBoxScrollsSidewaysToKeepTheCaretVisible) {
-    TextBox& b = open(Shape::Wide, 4, 11);  // 10 text columns, 3 rows
-    h.type("abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(b.firstCol(), 17);
-    EXPECT_EQ(cells(0, 9), "rstuvwxyz");
-    EXPECT_EQ(h.screen().caretShown(), (Point{0, 9}));
+// The wide box jumps sideways by half its width, so the caret lands in the middle of the view.
+TEST_F(TextBoxTest, WideBoxScrollsSidewaysInSteps) {
+    TextBox& b = open(Shape::Wide, 4, 21);  // 20 text columns, 3 rows, a jump of 10
+    h.type(std::string(19, 'a'));
+    EXPECT_EQ(b.firstCol(), 0);  // the caret on the last cell still fits
+    h.type("b");
+    EXPECT_EQ(b.firstCol(), 10);  // just past the right edge
+    EXPECT_EQ(h.screen().caretShown(), (Point{0, 10}));
+    EXPECT_EQ(cells(0, 11), "aaaaaaaaab ");
+    h.type(std::string(9, 'c'));
+    EXPECT_EQ(b.firstCol(), 10);  // the next keys leave the view where it is
+    h.type("d");
+    EXPECT_EQ(b.firstCol(), 20);
+
+    // A 300-character line: End puts its end mid-view, Home goes back to the start.
+    std::string line;
+    for (int i = 0; i < 300; ++i) line += static_cast<char>('a' + i % 26);
+    b.setText(line + "\r\nshort");
+    press(key::End);
+    EXPECT_EQ(b.caretPos(), 300);
+    EXPECT_EQ(b.firstCol(), 290);
+    EXPECT_EQ(h.screen().caretShown(), (Point{0, 10}));
+    EXPECT_EQ(cells(0, 11), line.substr(290) + " ");
+    EXPECT_EQ(h.cell(3, 18).ch, 219);  // the horizontal thumb at the far end
     press(key::Home);
     EXPECT_EQ(b.firstCol(), 0);
-    EXPECT_EQ(cells(0, 10), "abcdefghij");
-    EXPECT_EQ(h.screen().caretShown(), (Point{0, 0}));
-    // Moving down to a long line's far end scrolls there too.
+    EXPECT_EQ(cells(0, 20), line.substr(0, 20));
+    EXPECT_EQ(h.cell(3, 1).ch, 219);
+
+    // Left past the view's left edge jumps back by half the width.
     press(key::End);
-    press(key::Enter);
-    h.type("xy");
-    press(key::Up);
+    for (int i = 0; i < 11; ++i) press(key::Left);
+    EXPECT_EQ(b.caretPos(), 289);
+    EXPECT_EQ(b.firstCol(), 280);
+    EXPECT_EQ(h.screen().caretShown(), (Point{0, 9}));
+
+    // A selection made with Shift+End across the jump: the selected cells in view are
+    // inverted, the caret is at the line's end, and the anchor stays where it was.
+    b.setSelStart(5);
+    press(key::End, true);
+    EXPECT_EQ(b.selStart(), 5);
+    EXPECT_EQ(b.selLength(), 295);
+    EXPECT_EQ(b.firstCol(), 290);
+    h.runUntilIdle();
+    EXPECT_EQ(h.cell(0, 9).bg, 0);  // the last selected character
+    EXPECT_EQ(h.cell(0, 10).bg, 7);
+    press(key::Home, true);
+    EXPECT_EQ(b.selStart(), 0);
+    EXPECT_EQ(b.selLength(), 5);
     EXPECT_EQ(b.firstCol(), 0);
+
+    // The scroll bar's arrows and a click on the text work from the jumped view.
     press(key::End);
-    EXPECT_EQ(b.firstCol(), 17);
-    EXPECT_EQ(cells(1, 1), " ");  // "xy" is left of the view
+    h.click(3, 0);  // left arrow
+    EXPECT_EQ(b.firstCol(), 289);
+    h.click(3, 19);  // right arrow: already past the widest line's end
+    EXPECT_EQ(b.firstCol(), 289);
+    h.click(0, 3);
+    EXPECT_EQ(b.caretPos(), 292);
+    EXPECT_EQ(b.firstCol(), 289);
+    h.click(1, 3);  // the short line lies left of the view: the caret goes to its end
+    EXPECT_EQ(b.caretPos(), 307);
+    EXPECT_EQ(b.firstCol(), 0);
 }
 
 TEST_F(TextBoxTest, MouseClickDragDoubleClickAndWheel) {
