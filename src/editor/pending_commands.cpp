@@ -1,4 +1,4 @@
-// Menu items whose editor commands come later: contacts, the command shell,
+// Menu items whose editor commands come later: the command shell,
 // the calculator, the clock and the help screens. Each item is present and enabled and its
 // choice does nothing for now; the About and Change Colours items already open their windows.
 #include "accessories/about/about_scrivex.h"
@@ -8,7 +8,6 @@
 
 namespace scrivex {
 
-void frmSDINotePad::FileContacts_Click() {}
 void frmSDINotePad::mnuFileShell_Click() {}
 
 // Showing the panel loads it again when OK or Cancel has unloaded it, which reads the
