@@ -42,9 +42,10 @@ void Form1::RecordSave_Click() {
     if (LeaveRecord() == Left::Failed) return;
     if (!StartNewRecord()) {
         // The record on screen is stored; the count cannot grow past what it can hold.
-        messageBox("The DataBase is full: it holds 32767 records, the most it can count.\r"
-                   "This record has been saved; no new record can be added.",
-                   mb::OkOnly | mb::Exclamation, "Scrivex");
+        messageBox(
+            "The DataBase is full: it holds 32767 records, the most it can count.\r"
+            "This record has been saved; no new record can be added.",
+            mb::OkOnly | mb::Exclamation, "Scrivex");
     }
 }
 
@@ -152,12 +153,11 @@ void Form1::RecordSort_Click() {
 // --- Help ---
 
 void Form1::HelpQuickKeys_Click() {
-    helpBox(" Quick Keys! ",
-            {"      F1   Quick Keys        ", "      F2   Merge Address     ",
-             "      F3   Add a Record      ", "      F5   Goto Record No.   ",
-             "      F6   Sort by Postcode  ", "      F7   Find a Name       ",
-             "      F8   Find Next         ", "      F9   Exit To DOS       ",
-             " Ctrl +P   Print a Record    ", " Ctrl +A   Print ALL Records "});
+    helpBox(" Quick Keys! ", {"      F1   Quick Keys        ", "      F2   Merge Address     ",
+                              "      F3   Add a Record      ", "      F5   Goto Record No.   ",
+                              "      F6   Sort by Postcode  ", "      F7   Find a Name       ",
+                              "      F8   Find Next         ", "      F9   Exit To DOS       ",
+                              " Ctrl +P   Print a Record    ", " Ctrl +A   Print ALL Records "});
 }
 
 void Form1::HelpAdding_Click() {
@@ -210,15 +210,15 @@ void Form1::HelpSorting_Click() {
 }
 
 void Form1::HelpPrinting_Click() {
-    helpBox("Scrivex - Printing Records Help.",
-            {" You can print a single record by pressing CTRL + P ",
-             " or by clicking on PRINT A RECORD from the  RECORDS ",
-             " Menu.  The record will be printed just as it would ",
-             " appear on the top of a letter.", " ",
-             " You can print ALL records by pressing CTRL + A  or ",
-             " by clicking on PRINT ALL RECORDS from the  RECORDS ",
-             " Menu.  The records will be printed on THREE  lines ",
-             " with a line space between each record."});
+    helpBox(
+        "Scrivex - Printing Records Help.",
+        {" You can print a single record by pressing CTRL + P ",
+         " or by clicking on PRINT A RECORD from the  RECORDS ",
+         " Menu.  The record will be printed just as it would ", " appear on the top of a letter.",
+         " ", " You can print ALL records by pressing CTRL + A  or ",
+         " by clicking on PRINT ALL RECORDS from the  RECORDS ",
+         " Menu.  The records will be printed on THREE  lines ",
+         " with a line space between each record."});
 }
 
 void Form1::HelpPrintEnvelope_Click() {

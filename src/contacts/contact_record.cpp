@@ -32,7 +32,8 @@ std::string ContactRecord::bytes() const {
 std::string showField(const ContactRecord& r, int field) {
     std::string_view text(fieldAt(r, field), static_cast<std::size_t>(kContactFields[field].width));
     std::size_t last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view{}
+                                                      : text.substr(0, last + 1));
 }
 
 void storeField(ContactRecord& r, int field, std::string_view text) {

@@ -243,8 +243,7 @@ void Form1::Form_Unload(int& cancel) {
     try {
         db().CloseDatabase();
     } catch (const PlatformError& e) {
-        messageBox("The marked records could not be removed.\r\r" + e.text(), mb::OkOnly,
-                   "Error!");
+        messageBox("The marked records could not be removed.\r\r" + e.text(), mb::OkOnly, "Error!");
     }
 }
 
@@ -306,8 +305,7 @@ void Form1::closeDatabaseAndUnload() {
         db().CloseDatabase();
     } catch (const PlatformError& e) {
         // The data file is as it was and the marks are still in it for the next close.
-        messageBox("The marked records could not be removed.\r\r" + e.text(), mb::OkOnly,
-                   "Error!");
+        messageBox("The marked records could not be removed.\r\r" + e.text(), mb::OkOnly, "Error!");
     }
     closing_ = true;
     unload();

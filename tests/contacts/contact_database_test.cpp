@@ -57,7 +57,9 @@ TEST(ContactRecordTest, LayoutIsTheFilesByteForByte) {
 TEST(ContactRecordTest, StoringCutsAndPadsShowingDropsOnlyTrailingSpaces) {
     ContactRecord r = ContactRecord::blank();
     storeField(r, 4, "Northumberland");  // 11 wide
-    EXPECT_EQ(showField(r, 4), "Northumber" "l");
+    EXPECT_EQ(showField(r, 4),
+              "Northumber"
+              "l");
     storeField(r, 5, std::string("a\0b \x82  ", 7));  // a NUL and e-acute stay
     EXPECT_EQ(showField(r, 5), std::string("a\0b \x82", 5));
     EXPECT_EQ(std::string(r.Zip, 12), std::string("a\0b \x82       ", 12));
@@ -87,8 +89,15 @@ TEST_F(ContactDatabaseTest, CountIsTheLengthOver262RoundedHalvesToEven) {
         std::size_t bytes;
         int count;
     };
-    for (Case c : {Case{0, 0}, {130, 0}, {131, 0}, {262, 1}, {400, 2}, {600, 2}, {655, 2},
-                   {700, 3}, {917, 4}}) {
+    for (Case c : {Case{0, 0},
+                   {130, 0},
+                   {131, 0},
+                   {262, 1},
+                   {400, 2},
+                   {600, 2},
+                   {655, 2},
+                   {700, 3},
+                   {917, 4}}) {
         writeFile(dat(), std::string(c.bytes, ' '));
         ContactDatabase fresh(dir.path());
         fresh.OpenDatabase();
@@ -278,7 +287,10 @@ TEST_F(ContactDatabaseTest, PurgeKeepsTheUnmarkedAndBacksUpTheWholeFile) {
         {"all marked", {true, true, true}, 3, {}, true},
         {"none marked, count above 0", {false, false, false}, 1, {"R1", "R2", "R3"}, true},
         {"none marked, count 0", {false, false, false}, 0, {"R1", "R2", "R3"}, false},
-        {"marked, then browsed away (count back at 0)", {false, true, false}, 0, {"R1", "R3"},
+        {"marked, then browsed away (count back at 0)",
+         {false, true, false},
+         0,
+         {"R1", "R3"},
          true},
     };
     for (const PurgeCase& c : cases) {
@@ -338,7 +350,6 @@ TEST_F(ContactDatabaseTest, PurgeOnAFullDiskKeepsTheDataFile) {
 }
 
 // --- The sort ---
-
 
 TEST_F(ContactDatabaseTest, SortIsByTheTwelveBytesUnsignedAndStable) {
     struct Case {

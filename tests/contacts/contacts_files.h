@@ -28,7 +28,8 @@ inline std::string fileOf(const std::vector<ContactRecord>& records) {
 inline std::vector<std::string> namesIn(const std::string& bytes) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at + kContactRecordLength <= bytes.size(); at += kContactRecordLength)
-        out.push_back(showField(ContactRecord::fromBytes(bytes.substr(at, kContactRecordLength)), 0));
+        out.push_back(
+            showField(ContactRecord::fromBytes(bytes.substr(at, kContactRecordLength)), 0));
     return out;
 }
 

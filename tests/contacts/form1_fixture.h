@@ -38,9 +38,7 @@ class Form1Test : public ::testing::Test {
     void writeRecords(const std::vector<ContactRecord>& rs) {
         testing_files::writeFile(dat(), fileOf(rs));
     }
-    std::vector<std::string> namesOnDisk() const {
-        return namesIn(testing_files::readFile(dat()));
-    }
+    std::vector<std::string> namesOnDisk() const { return namesIn(testing_files::readFile(dat())); }
 
     // Opens the window; false when it refused to open.
     bool openWindow() {

@@ -262,8 +262,8 @@ TEST_F(Form1Test, GoToRecord) {
         const char* answer;
         int record;  // 0: out of range, the record on screen stays
     };
-    const Case cases[] = {{"3", 3},   {"2.5", 2},   {"3.5", 4}, {" 4x", 4},
-                          {"abc", 0}, {"0", 0},     {"6", 0},   {"-1", 0},
+    const Case cases[] = {{"3", 3},    {"2.5", 2},         {"3.5", 4},   {" 4x", 4},
+                          {"abc", 0},  {"0", 0},           {"6", 0},     {"-1", 0},
                           {"1e10", 0}, {"99999999999", 0}, {"1e999", 0}, {"5", 5}};
     int shown = 1;
     for (const Case& c : cases) {
@@ -337,8 +337,8 @@ TEST_F(Form1Test, MarkedRecordIsPurgedOnExitAndKeptInTheBackup) {
     EXPECT_EQ(db().DeleteCount, 1);
     h.press(key::F(9));
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"John SMITH", "Cy Young", "Di Smithers",
-                                                       "Ed Wood"}));
+    EXPECT_EQ(namesOnDisk(),
+              (std::vector<std::string>{"John SMITH", "Cy Young", "Di Smithers", "Ed Wood"}));
     std::vector<ContactRecord> old = fiveRecords();
     old[0].DelMark = 'X';
     EXPECT_EQ(readFile(bak()), fileOf(old));
