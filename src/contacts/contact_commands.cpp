@@ -3,10 +3,10 @@
 #include <string>
 
 #include "contacts/form1.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/msgbox.h"
-#include "platform/numbers.h"
+#include "platform/base/errors.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/numbers.h"
 
 namespace scrivex {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "contacts/safe_replace.h"
-#include "platform/casefold.h"
-#include "platform/errors.h"
-#include "platform/fd_io.h"
-#include "platform/pcchar.h"
+#include "platform/base/errors.h"
+#include "platform/base/pcchar.h"
+#include "platform/runtime/casefold.h"
+#include "platform/runtime/fd_io.h"
 
 namespace scrivex {
 

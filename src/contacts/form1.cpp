@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/msgbox.h"
-#include "platform/numbers.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/numbers.h"
 
 namespace scrivex {
 

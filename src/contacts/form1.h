@@ -12,9 +12,9 @@
 
 #include "contacts/contact_database.h"
 #include "contacts/contacts_host.h"
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/textbox.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textbox.h"
 
 namespace scrivex {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <climits>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace scrivex {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fd_io.h"
+#include "platform/runtime/fd_io.h"
 
 namespace scrivex {
 

@@ -3,8 +3,8 @@
 #include "contacts/contacts_host.h"
 #include "contacts/form1.h"
 #include "editor/sdi_notepad.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/forms/application.h"
+#include "platform/runtime/files.h"
 
 namespace scrivex {
 

@@ -9,9 +9,9 @@
 #include "contacts/contact_database.h"
 #include "contacts/form1.h"
 #include "contacts_files.h"
-#include "platform/headless.h"
-#include "platform/msgbox.h"
-#include "platform/numbers.h"
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/numbers.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 
 namespace scrivex::testing_contacts {

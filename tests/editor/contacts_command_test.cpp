@@ -5,7 +5,7 @@
 #include "contacts/contact_database.h"
 #include "contacts/form1.h"
 #include "editor/sdi_notepad.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {
