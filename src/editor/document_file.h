@@ -30,14 +30,12 @@ class DocumentTooLarge : public PlatformError {
 // kMaxDocumentBytes raises DocumentTooLarge.
 std::string loadDocumentFile(const std::string& path);
 
-// Replaces the file at `path` by `bytes` so that the old contents survive any failure: the
-// bytes go to a new file in the same folder, which is flushed to the disk and then renamed
-// over the old one. The new file takes the old one's permission bits (and, where allowed,
-// its owner); a new document gets the usual bits for a new file (0666 less the umask).
-// A symbolic link is followed to the file it names, which is the one replaced; the link stays.
-// On failure the old file is untouched, the temporary file is gone, and the error says why:
-// 76 for a missing folder, 70 for a folder that may not be written, 61 for a full disk or a
-// file size limit, 75 when the name is a folder.
+// Replaces the file at `path` by `bytes` so that the old contents survive any failure
+// (replaceWholeFile in whole_file.h: a flushed temporary renamed over the old file, or the
+// file written in place where a rename would change its links or owner). A symbolic link is
+// followed to the file it names. On failure the error says why: 76 for a missing folder, 70
+// for a folder or file that may not be written, 61 for a full disk or a file size limit, 75
+// when the name is a folder.
 void saveDocumentFile(const std::string& path, std::string_view bytes);
 
 }  // namespace scrivex

@@ -12,6 +12,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "support/headless.h"
+#include "support/temp_folder.h"
 
 namespace scrivex {
 namespace {
@@ -442,12 +443,13 @@ TEST_F(ControlPanelTest, ClosingAsksOnlyWhenSomethingChanged) {
     }
 }
 
-// A folder standing where the temporary file must be created makes the write fail even for
-// root, whom permission bits do not stop.
+// A file-size limit below the settings file's length makes the write fail even for root,
+// whom permission bits do not stop.
 TEST_F(ControlPanelTest, FailedSaveReportsAndKeepsTheOldFile) {
     const std::string old = settingsText(kSaved);
     writeBytes("Scrivex.ini", old);
-    std::filesystem::create_directory(temporaryPathFor("Scrivex.ini"));
+    testing_files::FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.ok());
     frmControlPanel& f = open();
     selectElement(f, 3);
     clickSwatch(f, true, 0);

@@ -1,8 +1,13 @@
 #include "accessories/controlpanel/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "accessories/control_panel_fixture.h"
@@ -38,7 +43,10 @@ TEST(SettingsFile, WritesNineteenPrintFormLinesWithCrLf) {
     EXPECT_EQ(bytes.substr(0, 5), " 7 \r\n");
     EXPECT_EQ(bytes.find("-1 \r\n"), 15u);  // line 4, after three 5-byte lines
     EXPECT_EQ(readSettingsFile("Scrivex.ini"), kKnown);
-    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor("Scrivex.ini")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary file was left";
     EXPECT_EQ(FileTable::instance().freeFile(), 1) << "a file was left open";
 }
 
@@ -47,27 +55,26 @@ TEST(SettingsFile, ReplacesTheOldFileCompletelyKeepingItsPermissions) {
     writeBytes("Scrivex.ini", std::string(500, 'x'));
     namespace fs = std::filesystem;
     fs::permissions("Scrivex.ini", fs::perms::owner_read | fs::perms::owner_write);
-    // A stale temporary file left as a link must not be written through.
-    writeBytes("elsewhere", "keep");
-    fs::create_symlink("elsewhere", temporaryPathFor("Scrivex.ini"));
     writeSettingsFile("Scrivex.ini", kKnown);
     EXPECT_EQ(readBytes("Scrivex.ini"), settingsText(kKnown));
     EXPECT_EQ(fs::status("Scrivex.ini").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_FALSE(fs::is_symlink("Scrivex.ini"));
-    EXPECT_EQ(readBytes("elsewhere"), "keep");
 }
 
-// The temporary name taken by a folder makes creating the temporary file fail, which is
-// how a folder that refuses new files looks (permission bits do not stop root).
+// A file-size limit stops the write halfway, even for root.
 TEST(SettingsFile, FailedWriteLeavesTheOldFileIntact) {
     TempCwd cwd;
     const std::string old = settingsText({1, 2, 3});
     writeBytes("Scrivex.ini", old);
-    std::filesystem::create_directory(temporaryPathFor("Scrivex.ini"));
-    EXPECT_NE(errorOf([] { writeSettingsFile("Scrivex.ini", kKnown); }), 0);
+    {
+        testing_files::FileSizeLimit limit(10);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_EQ(errorOf([] { writeSettingsFile("Scrivex.ini", kKnown); }), kErrDiskFull);
+    }
     EXPECT_EQ(readBytes("Scrivex.ini"), old);
-    EXPECT_TRUE(std::filesystem::is_directory(temporaryPathFor("Scrivex.ini")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_EQ(FileTable::instance().freeFile(), 1);
 }
 
@@ -147,6 +154,88 @@ TEST(SettingsFile, ReadFailuresRaiseAndCloseTheFile) {
         EXPECT_EQ(errorOf([] { readSettingsFile("Scrivex.ini"); }), c.error) << c.what;
         EXPECT_EQ(FileTable::instance().freeFile(), 1) << c.what;
     }
+}
+
+// Odd things in the settings file's place never hang the program, eat memory or take long:
+// they are refused (or read no further than a settings file can reach) and the caller falls
+// back as for a missing file.
+TEST(SettingsFile, WhatIsNoSettingsFileIsRefusedAtOnce) {
+    TempCwd cwd;
+    ASSERT_EQ(::mkfifo("fifo.ini", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.ini");
+    std::filesystem::create_directory("folder.ini");
+    const std::string longLine = std::string(300, ' ') + "7 \r\n" + settingsText(kKnown);
+    writeBytes("long.ini", longLine);
+    // The first line holds a valid number but runs on past any settings line.
+    writeBytes("tail.ini", " 7 " + std::string(300, 'x') + "\r\n" + settingsText(kKnown));
+    {
+        std::ofstream big("big.ini", std::ios::binary);
+        const std::string block(1 << 20, ' ');
+        for (int i = 0; i < 50; ++i) big << block;
+    }
+    struct Case {
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {
+        {"fifo.ini", kErrPathFileAccess},   {"zero.ini", kErrPathFileAccess},
+        {"folder.ini", kErrPathFileAccess}, {"long.ini", kErrOverflow},
+        {"tail.ini", kErrOverflow},         {"big.ini", kErrInputPastEnd},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { readSettingsFile(c.name); }), c.error) << c.name;
+        EXPECT_EQ(FileTable::instance().freeFile(), 1) << c.name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Within a line of the longest length the values still read.
+    writeBytes("widest.ini",
+               std::string(kMaxSettingsLineBytes - 3, ' ') + "7 \r\n" +
+                   settingsText({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(readSettingsFile("widest.ini")[0], 7);
+}
+
+// Two programs saving their settings in one folder at once, as two windows of the editor
+// would: a reader meanwhile always finds one whole file of either, never an empty or a
+// partial one, and neither writer fails.
+TEST(SettingsFile, TwoWritersAtOnceEachLeaveAWholeFile) {
+    TempCwd cwd;
+    SettingsValues first = kKnown;
+    SettingsValues second = kKnown;
+    second[0] = 1;
+    second[kWallpaperRow] = 3;
+    writeSettingsFile("Scrivex.ini", first);
+    auto writer = [](const SettingsValues& v) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+            int rc = 0;
+            while (std::chrono::steady_clock::now() < until) {
+                if (testing_files::errorOf([&] { writeSettingsFile("Scrivex.ini", v); }) != 0)
+                    rc = 1;
+            }
+            ::_exit(rc);
+        }
+        return pid;
+    };
+    const pid_t a = writer(first);
+    const pid_t b = writer(second);
+    int reads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+        SettingsValues got{};
+        ASSERT_EQ(errorOf([&] { got = readSettingsFile("Scrivex.ini"); }), 0) << "read " << reads;
+        ASSERT_TRUE(got == first || got == second) << "read " << reads;
+        ++reads;
+    }
+    for (pid_t pid : {a, b}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(SettingsFile, BareNamesIgnoreCaseInTheCurrentFolder) {

@@ -171,8 +171,9 @@ TEST(SaveDocumentFile, RefusesBadPlacesAndLeavesThemAsTheyWere) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-// Permission bits do not stop root, so the child gives up root's rights before it saves.
-TEST(SaveDocumentFile, ReadOnlyFolderOrFileFailsWithPermissionDenied) {
+// Permission bits do not stop root, so the child gives up root's rights before it saves. A
+// writable file in a read-only folder is written in place; a new one cannot be made there.
+TEST(SaveDocumentFile, ReadOnlyFolderTakesNoNewFileAndAReadOnlyFileStays) {
     TempFolder dir;
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_EQ(::mkdir((dir / "ro").c_str(), 0755), 0);
@@ -181,11 +182,12 @@ TEST(SaveDocumentFile, ReadOnlyFolderOrFileFailsWithPermissionDenied) {
     ::chmod((dir / "ro").c_str(), 0555);
     std::string inReadOnlyFolder = dir / "ro/doc.txt";
     std::string newInReadOnlyFolder = dir / "ro/new.txt";
-    EXPECT_EQ(inChild([&] { return saveError(inReadOnlyFolder, "new"); }, true),
-              kErrPermissionDenied);
+    EXPECT_EQ(inChild([&] { return saveError(inReadOnlyFolder, "new"); }, true), 0);
+    EXPECT_EQ(readFile(dir / "ro/doc.txt"), "new");
+    EXPECT_EQ(modeOf(dir / "ro/doc.txt"), 0666u);
     EXPECT_EQ(inChild([&] { return saveError(newInReadOnlyFolder, "new"); }, true),
               kErrPermissionDenied);
-    EXPECT_EQ(readFile(dir / "ro/doc.txt"), "old contents");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro"});
 
     // A write-protected file in a writable folder stays protected.
     ASSERT_EQ(::mkdir((dir / "rw").c_str(), 0777), 0);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,7 +303,7 @@ int saveInChildEditor(const std::string& folder, const std::string& name, const 
     return 0;
 }
 
-TEST_F(DocumentsTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+TEST_F(DocumentsTest, ANewFileInAReadOnlyFolderFailsAndLeavesTheFolderAsItWas) {
     ::chmod(dir.path().c_str(), 0755);
     ::mkdir((dir / "ro").c_str(), 0755);
     writeFile(dir / "ro/doc.txt", "old");
@@ -311,12 +312,13 @@ TEST_F(DocumentsTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     std::string folder = dir / "ro";
     EXPECT_EQ(inChild(
                   [&] {
-                      return saveInChildEditor(folder, "doc.txt", "new",
+                      return saveInChildEditor(folder, "new.txt", "new",
                                                "Permission denied\r\rCan't save current file.");
                   },
                   /*asNobody=*/true),
               0);
     EXPECT_EQ(readFile(dir / "ro/doc.txt"), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ro/new.txt"));
 }
 
 TEST_F(DocumentsTest, ASaveThatFailsHalfwayLeavesTheOldFileByteForByte) {

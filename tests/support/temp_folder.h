@@ -88,6 +88,30 @@ inline unsigned modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
+// Lowers the limit on the size of files this process writes for the life of a scope, with
+// SIGXFSZ ignored, so a write past it fails with EFBIG: a failing write that stops root too.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(long bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(bytes), old_.rlim_max};
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
 // Runs `body` in a child process and returns its result (0 to 255), or -1 when the child
 // died otherwise. `asNobody`: a child of root first gives up its rights (uid and gid 65534),
 // so that permission bits stop it as they stop a user; other users run it as they are.

@@ -18,6 +18,12 @@ class Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
 
     int get() const { return fd_; }
+    // Hands the descriptor to the caller, who then closes it.
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset();
     // Closes and returns what close() said: a write can fail late (on NFS, say).
     int close();

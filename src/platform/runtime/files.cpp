@@ -43,10 +43,6 @@ std::size_t preadSome(int fd, std::string& data, off_t offset) {
     return got;
 }
 
-bool isBlankOrLineEnd(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 }  // namespace
 
 struct FileTable::OpenFile {
@@ -122,10 +118,11 @@ void FileTable::openAs(int number, const std::string& path, FileMode mode, int r
         }
     }
 
-    // 2. Refuse a clash with a file already open, before Output could empty it.
+    // 2. Refuse what is no plain file (a folder, a FIFO, a device, a socket) and a clash
+    //    with a file already open, before Output could empty it.
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) raiseError(kErrPathFileAccess);
+        if (!S_ISREG(st.st_mode)) raiseError(kErrPathFileAccess);
         for (const auto& [n, f] : files_) {
             if (f->device == st.st_dev && f->inode == st.st_ino &&
                 (mode != FileMode::Input || f->mode != FileMode::Input)) {
@@ -134,8 +131,9 @@ void FileTable::openAs(int number, const std::string& path, FileMode mode, int r
         }
     }
 
-    // 3. Open.
-    int flags = O_CLOEXEC;
+    // 3. Open. O_NONBLOCK: a FIFO or device put in the file's place since the check above
+    //    opens at once instead of waiting for a writer or a carrier, and is then refused.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
         case FileMode::Input:
             flags |= O_RDONLY;
@@ -154,14 +152,16 @@ void FileTable::openAs(int number, const std::string& path, FileMode mode, int r
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0 && mode == FileMode::Random && (errno == EACCES || errno == EROFS)) {
         // A file that may only be read can still be browsed.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) errno = errno == ENOENT ? EACCES : errno;
         writable = false;
     }
     if (fd < 0) raisePathErrno(errno, path);
     Descriptor owned(fd);
     if (fstat(fd, &st) != 0) raiseErrno(errno);
-    if (S_ISDIR(st.st_mode)) raiseError(kErrPathFileAccess);
+    if (!S_ISREG(st.st_mode)) raiseError(kErrPathFileAccess);
+    // Plain files never block; reads and writes go back to the ordinary kind.
+    if (int fl = ::fcntl(fd, F_GETFL); fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
 
     auto file = std::make_unique<OpenFile>(std::move(owned), mode);
     file->recordLength = mode == FileMode::Random ? recordLength : 0;
@@ -218,30 +218,22 @@ std::string FileTable::read(int number, std::size_t count) {
 
 std::int32_t FileTable::readInteger(int number) {
     OpenFile& f = get(number, FileMode::Input);
-    int c = f.peek();
-    while (c >= 0 && isBlankOrLineEnd(static_cast<char>(c))) {
-        ++f.pos;
-        c = f.peek();
+    std::size_t want = f.buffer.size() - f.pos + 1;
+    for (;;) {
+        const std::size_t available = f.fill(want);
+        const bool atEnd = available < want;
+        const InputField field = takeInputField(std::string_view(f.buffer).substr(f.pos), atEnd);
+        if (field.kind == InputField::Empty) {
+            f.pos = f.buffer.size();
+            raiseError(kErrInputPastEnd);
+        }
+        if (field.kind == InputField::Token) {
+            const std::string token(field.token);
+            f.pos += field.consumed;
+            return toInt32(textToNumber(token));
+        }
+        want = available + 4096;
     }
-    if (c < 0) raiseError(kErrInputPastEnd);
-    std::string token;
-    while (c >= 0 && c != ',' && !isBlankOrLineEnd(static_cast<char>(c))) {
-        token += static_cast<char>(c);
-        ++f.pos;
-        c = f.peek();
-    }
-    // The separator: blanks, then one comma or one line end (CR, LF or CR LF).
-    while (c == ' ' || c == '\t') {
-        ++f.pos;
-        c = f.peek();
-    }
-    if (c == ',' || c == '\n') {
-        ++f.pos;
-    } else if (c == '\r') {
-        ++f.pos;
-        if (f.peek() == '\n') ++f.pos;
-    }
-    return toInt32(textToNumber(token));
 }
 
 void FileTable::write(int number, std::string_view text) {

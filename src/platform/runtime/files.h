@@ -22,6 +22,9 @@ enum class FileMode {
 // what is left). Paths are taken as they are; resolveCaseInsensitive (casefold.h) is
 // the caller's choice.
 //
+// Only plain files are opened: a folder, a FIFO, a device or a socket raises 75, and the
+// open never waits (a FIFO without a writer is refused at once, not waited for).
+//
 // Sharing: a file may be open several times for Input; opening it again in any other
 // mode, or opening it for Input while it is open for writing, raises 55 "File already
 // open". So does opening a number that is in use.
@@ -97,6 +100,22 @@ class FileTable {
     OpenFile& get(int number, FileMode required) const;
     OpenFile& get(int number) const;
     std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+// A file of the table open for the life of a scope: opened under the lowest free number and
+// closed on every way out, errors included.
+class ScopedFile {
+  public:
+    ScopedFile(const std::string& path, FileMode mode, int recordLength = 0)
+        : number_(FileTable::instance().open(path, mode, recordLength)) {}
+    ~ScopedFile() { FileTable::instance().close(number_); }
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+
+    int number() const { return number_; }
+
+  private:
+    int number_;
 };
 
 // Closes every file opened through the table.

@@ -194,6 +194,42 @@ std::int32_t toInt32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
+InputField takeInputField(std::string_view text, bool atEnd) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    auto isBlankOrLineEnd = [&](char c) { return isBlank(c) || c == '\r' || c == '\n'; };
+    InputField field;
+    std::size_t at = 0;
+    while (at < text.size() && isBlankOrLineEnd(text[at])) ++at;
+    if (at == text.size()) {
+        field.kind = atEnd ? InputField::Empty : InputField::NeedMore;
+        return field;
+    }
+    const std::size_t start = at;
+    while (at < text.size() && text[at] != ',' && !isBlankOrLineEnd(text[at])) ++at;
+    const std::size_t tokenEnd = at;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    if (at < text.size()) {
+        if (text[at] == ',' || text[at] == '\n') {
+            ++at;
+        } else if (text[at] == '\r') {
+            ++at;
+            // A CR at the end of the text may be the first half of CR LF.
+            if (at == text.size() && !atEnd) {
+                field.kind = InputField::NeedMore;
+                return field;
+            }
+            if (at < text.size() && text[at] == '\n') ++at;
+        }
+    } else if (!atEnd) {
+        field.kind = InputField::NeedMore;
+        return field;
+    }
+    field.kind = InputField::Token;
+    field.token = text.substr(start, tokenEnd - start);
+    field.consumed = at;
+    return field;
+}
+
 std::string printInteger(long value) {
     std::string digits = std::to_string(value);
     return (value < 0 ? "" : " ") + digits + " \r\n";

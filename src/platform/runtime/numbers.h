@@ -28,6 +28,19 @@ double textToNumber(std::string_view text);
 std::int16_t toInt16(double value);
 std::int32_t toInt32(double value);
 
+// One field of the classic integer input, found in `text`: leading blanks and line ends (CR,
+// LF) are skipped; the token runs up to the next blank, comma or line end; after it, blanks
+// and then one comma or one line end (CR, LF or CR LF) belong to the field as its
+// separator, so an empty field between commas is a token of its own. `atEnd` says whether
+// the input ends with `text`: when it does not and the text ends before the field could be
+// told complete, the result is NeedMore and the caller supplies more text.
+struct InputField {
+    enum Kind { Token, Empty, NeedMore } kind = Empty;  // Empty: only blanks and line ends
+    std::string_view token;
+    std::size_t consumed = 0;  // bytes of `text` the field takes, separator included
+};
+InputField takeInputField(std::string_view text, bool atEnd);
+
 // An integer as printed to a file: a minus sign or a blank, the digits, one trailing
 // blank, CR LF. 7 gives " 7 \r\n", -1 gives "-1 \r\n".
 std::string printInteger(long value);

@@ -246,6 +246,23 @@ TEST_F(FilesTest, ReadOnlyFolderRefusesNewFiles) {
     EXPECT_EQ(errorOf([&] { deleteFile(path("ro/existing.dat")); }), kErrPermissionDenied);
 }
 
+// The program's own files (settings, contacts) are opened through the table: whatever stands
+// in their place that is no plain file is refused at once, in every mode, and left alone.
+TEST_F(FilesTest, OnlyPlainFilesOpenAndNothingWaits) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", path("zero"));
+    fs::create_symlink("/dev/null", path("null"));
+    for (const char* name : {"fifo", "zero", "null"}) {
+        for (FileMode mode :
+             {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Random}) {
+            EXPECT_EQ(errorOf([&] { files().open(path(name), mode); }), kErrPathFileAccess)
+                << name << " mode " << int(mode);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_EQ(files().freeFile(), 1);
+}
+
 TEST_F(FilesTest, DeleteFile) {
     put("a.bak", "x");
     deleteFile(path("a.bak"));
