@@ -6,7 +6,8 @@
 // the program ends. Its reactions are split by command group over several files:
 // sdi_notepad.cpp (building, load, resize, unload, exit), documents.cpp (File commands on
 // the document), edit_commands.cpp (Edit menu), search_commands.cpp (Search menu),
-// print_document.cpp (Print) and pending_commands.cpp (the rest).
+// print_document.cpp (Print), help_commands.cpp (Help menu), shell_commands.cpp (the shell
+// and the manual) and pending_commands.cpp (the rest).
 #pragma once
 
 #include <array>
@@ -106,14 +107,8 @@ class frmSDINotePad : public Form {
     // none, with the caret and selection left as they were.
     void SearchDocument();
 
-    // --- Commands that later work fills in (pending_commands.cpp) ---
-    void FileContacts_Click();
-    void mnuFileShell_Click();
-    void DesktopColours_Click();
-    void DesktopCalculator_Click();
-    void DesktopAlarmClock_Click(int index);
+    // --- Help boxes and the About window (help_commands.cpp) ---
     void mnuQuickKeys_Click();
-    void HelpManual_Click();
     void HelpNew_Click();
     void HelpOpen_Click();
     void HelpSave_Click();
@@ -126,6 +121,16 @@ class frmSDINotePad : public Form {
     void HelpSearch_Click();
     void HelpShellToDOS_Click();
     void MnuHelpAbout_Click();
+
+    // --- The command shell and the manual reader (shell_commands.cpp) ---
+    void mnuFileShell_Click();
+    void HelpManual_Click();
+
+    // --- Commands that later work fills in (pending_commands.cpp) ---
+    void FileContacts_Click();
+    void DesktopColours_Click();
+    void DesktopCalculator_Click();
+    void DesktopAlarmClock_Click(int index);
 
   private:
     void bindMenu();

@@ -13,6 +13,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/painter.h"
+#include "platform/runtime/shell.h"
 
 namespace scrivex {
 
@@ -330,16 +331,20 @@ void Application::dispatch(const InputEvent& e) {
         return;
     }
     if (std::holds_alternative<ResizeEvent>(e)) {
-        frame_.resize(screenRows(), screenCols());
-        presented_.resize(0, 0);
-        std::vector<Form*> all;
-        for (const auto& [type, f] : forms_) all.push_back(f.get());
-        for (Form* f : zorder_)
-            if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
-        for (Form* f : all) f->fitScreen();
+        screenResized();
         return;
     }
     if (std::holds_alternative<RefusedCharEvent>(e)) beep();
+}
+
+void Application::screenResized() {
+    frame_.resize(screenRows(), screenCols());
+    presented_.resize(0, 0);
+    std::vector<Form*> all;
+    for (const auto& [type, f] : forms_) all.push_back(f.get());
+    for (Form* f : zorder_)
+        if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+    for (Form* f : all) f->fitScreen();
 }
 
 // --- Timers ---
@@ -451,8 +456,39 @@ void Application::suspendScreen() {
     terminal_.suspend();
 }
 
+namespace {
+
+// The screen's side of a shell run: the terminal steps aside and comes back redrawn.
+class ScreenShellHost final : public ShellHost {
+  public:
+    explicit ScreenShellHost(Application& a) : app_(a) {}
+    void suspend() override { app_.suspendScreen(); }
+    void resume() override { app_.resumeScreen(); }
+    void waitForKey() override { app_.terminal().waitForKey(); }
+
+  private:
+    Application& app_;
+};
+
+}  // namespace
+
+int Application::runShell() {
+    ScreenShellHost host(*this);
+    return runInteractiveShell(host);
+}
+
+int Application::runShellCommand(const std::string& commandLine) {
+    ScreenShellHost host(*this);
+    return runCommandLine(host, commandLine);
+}
+
 void Application::resumeScreen() {
+    const int rows = frame_.rows();
+    const int cols = frame_.cols();
     terminal_.resume();
+    // The windows fit a screen that changed size while it was away at once, before the
+    // redraw, rather than when the terminal's own resize report is read.
+    if (screenRows() != rows || screenCols() != cols) screenResized();
     presentedOnce_ = false;
     invalidate();
     present();

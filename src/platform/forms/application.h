@@ -120,9 +120,16 @@ class Application {
     void setBusy(bool busy);
     bool busy() const { return busy_; }
 
-    // Hands the terminal to another program and takes it back (command shell).
+    // Hands the terminal to another program and takes it back (command shell). Taking it
+    // back redraws every window in full, fitted first to a screen that changed size.
     void suspendScreen();
     void resumeScreen();
+    // The user's interactive shell, or one command line through the shell, run while the
+    // screen steps aside; a command that fails leaves its complaint on the screen until a
+    // key is pressed. Returns the exit status; raises a PlatformError when no process can
+    // be started (the screen is back by then).
+    int runShell();
+    int runShellCommand(const std::string& commandLine);
 
     // --- Timers ---
     void addTimer(Timer* t);
@@ -145,6 +152,7 @@ class Application {
     void adopt(std::type_index type, std::unique_ptr<Form> form);
     void checkLoadFailure(std::type_index type);
     void dispatch(const InputEvent& e);
+    void screenResized();
     void guarded(const std::function<void()>& work);
     void fireTimers();
     int nextTimerWait() const;

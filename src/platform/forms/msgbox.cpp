@@ -128,6 +128,18 @@ class ButtonDialog : public Form {
     int cancelAnswer_ = 0;
 };
 
+// A message is shown as it is: an "&" in it ("Time & Date", a file named "A&B.TXT") is a
+// character, not the mark of an access key, so it is doubled for the label.
+std::string literalCaption(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
 int displayWidth(const std::vector<std::string>& lines) {
     int w = 0;
     for (const auto& l : lines) w = std::max(w, static_cast<int>(l.size()));
@@ -192,7 +204,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     }
     box.addControls(rows);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        box.get<Label>("lblText", static_cast<int>(i)).setCaption(lines[i]);
+        box.get<Label>("lblText", static_cast<int>(i)).setCaption(literalCaption(lines[i]));
     box.addButtons(height - 3, width - 2);
     box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
 
@@ -230,7 +242,7 @@ std::string inputBox(std::string_view prompt, std::string_view title,
                     -1, -1, cf::Border});
     box.addControls(rows);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        box.get<Label>("lblPrompt", static_cast<int>(i)).setCaption(lines[i]);
+        box.get<Label>("lblPrompt", static_cast<int>(i)).setCaption(literalCaption(lines[i]));
     auto& input = box.get<TextBox>("txtInput");
     input.setText(std::string(defaultText));
     input.setSelStart(0);

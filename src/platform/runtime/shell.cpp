@@ -49,7 +49,7 @@ int exitCodeOf(int status) {
 // Starts argv[0] with the terminal as it is and waits for it. The child gets default
 // handling of the signals the terminal sends and an empty signal mask, whatever this
 // process (or the toolkit) set up. Returns the exit code; raises when fork fails.
-int runAndWait(const std::vector<std::string>& args) {
+int startAndWait(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -72,6 +72,20 @@ int runAndWait(const std::vector<std::string>& args) {
         if (errno != EINTR) return 1;
     }
     return exitCodeOf(status);
+}
+
+class SystemPrograms final : public ProgramRunner {
+  public:
+    int run(const std::vector<std::string>& argv) override { return startAndWait(argv); }
+};
+
+std::unique_ptr<ProgramRunner>& installedRunner() {
+    static std::unique_ptr<ProgramRunner> runner = std::make_unique<SystemPrograms>();
+    return runner;
+}
+
+int runAndWait(const std::vector<std::string>& args) {
+    return programRunner().run(args);
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -114,6 +128,16 @@ int hosted(ShellHost& host, Run run) {
 }
 
 }  // namespace
+
+ProgramRunner& programRunner() {
+    return *installedRunner();
+}
+
+std::unique_ptr<ProgramRunner> setProgramRunner(std::unique_ptr<ProgramRunner> runner) {
+    if (!runner) runner = std::make_unique<SystemPrograms>();
+    std::swap(runner, installedRunner());
+    return runner;
+}
 
 int runInteractiveShell(ShellHost& host) {
     return hosted(host, [] {

@@ -2,9 +2,28 @@
 // terminal user interface steps aside.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace scrivex {
+
+// Starts a program and waits for it to end. argv[0] is the program's full path. The program
+// gets the terminal as it is, default handling of the signals the terminal sends and an empty
+// signal mask; this process ignores SIGINT and SIGQUIT while it waits. Returns the exit
+// status, or 128 + the number of the signal that ended it; raises a PlatformError when no
+// process can be started.
+class ProgramRunner {
+  public:
+    virtual ~ProgramRunner() = default;
+    virtual int run(const std::vector<std::string>& argv) = 0;
+};
+
+// The runner every shell run goes through: the system's processes until another is set.
+// Tests set one of their own so that no real interactive shell starts. Returns the previous
+// runner; setting nullptr puts the system's back.
+ProgramRunner& programRunner();
+std::unique_ptr<ProgramRunner> setProgramRunner(std::unique_ptr<ProgramRunner> runner);
 
 // What the program showing the screen does around a shell run. Implemented by the toolkit.
 class ShellHost {

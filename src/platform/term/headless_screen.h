@@ -21,6 +21,7 @@ class HeadlessScreen final : public Terminal {
     void beep() override { ++beeps_; }
     void suspend() override { ++suspends_; }
     void resume() override { ++resumes_; }
+    void waitForKey() override { ++keyWaits_; }
     void offerClipboard(const std::string& text) override { offered_ = text; }
     const OutputStats& stats() const override { return stats_; }
 
@@ -34,6 +35,7 @@ class HeadlessScreen final : public Terminal {
     int beeps() const { return beeps_; }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
+    int keyWaits() const { return keyWaits_; }
     const std::string& offeredClipboard() const { return offered_; }
 
   private:
@@ -45,6 +47,7 @@ class HeadlessScreen final : public Terminal {
     int beeps_ = 0;
     int suspends_ = 0;
     int resumes_ = 0;
+    int keyWaits_ = 0;
     std::string offered_;
     OutputStats stats_;
 };

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -198,12 +199,19 @@ class NcursesTerminal final : public Terminal {
         if (suspended_) return;
         leave();
         suspended_ = true;
+        giveShellModes();
     }
 
     void resume() override {
         if (!suspended_) return;
         suspended_ = false;
+        // The program's own modes: raw keys, no echo, no flow control.
         reset_prog_mode();
+        // The terminal may have changed its size while another program had it.
+        winsize ws{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+            (ws.ws_row != LINES || ws.ws_col != COLS))
+            resize_term(ws.ws_row, ws.ws_col);
         refresh();
         writeAll(kMouseOn);
         std::atomic_signal_fence(std::memory_order_release);
@@ -211,6 +219,30 @@ class NcursesTerminal final : public Terminal {
         rows_ = LINES;
         cols_ = COLS;
         writer_.resize(rows_, cols_);
+    }
+
+    void waitForKey() override {
+        termios saved{};
+        if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+        termios once = saved;
+        // Ctrl+C, Ctrl+Z and Ctrl+S are keys like any other here: as signals they would end
+        // or stop the editor with its document unsaved.
+        once.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+        once.c_iflag &= ~IXON;
+        once.c_cc[VMIN] = 1;
+        once.c_cc[VTIME] = 0;
+        // Flushing drops what was typed while the other program ran.
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &once);
+        unsigned char c = 0;
+        ssize_t n;
+        while ((n = ::read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
+        }
+        // A key that sends a sequence (an arrow, a function key) sends all of it at once;
+        // the rest is read here too, so that it does not reach the editor afterwards.
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        while (n > 0 && ::poll(&p, 1, 30) > 0 && (p.revents & POLLIN) != 0)
+            n = ::read(STDIN_FILENO, &c, 1);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
 
     void offerClipboard(const std::string& cp437Text) override {
@@ -230,6 +262,17 @@ class NcursesTerminal final : public Terminal {
         writeAll(writer_.caps().sgr0);
         writeAll(writer_.caps().cnorm);
         endwin();
+    }
+
+    // The modes found at start-up, with what an interactive shell relies on switched on
+    // (line editing, echo, flow control, the signal keys, CR to NL on input and NL to CR NL
+    // on output) in case the program was started from a terminal left without them.
+    static void giveShellModes() {
+        struct termios modes = gRestore.modes;
+        modes.c_iflag |= ICRNL | IXON;
+        modes.c_oflag |= OPOST | ONLCR;
+        modes.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     }
 
     void buildRestore() {

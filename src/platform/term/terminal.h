@@ -42,10 +42,17 @@ class Terminal {
 
     virtual void beep() = 0;
 
-    // Hands the terminal back to normal mode (for the command shell) and takes it again;
-    // resume() forgets what the screen showed so that the next present() redraws it all.
+    // Hands the terminal back to normal mode (for the command shell) and takes it again.
+    // suspend() gives the terminal the modes a shell expects: line editing, echo, flow
+    // control and the signal keys. resume() puts the program's own modes back, takes the
+    // terminal's size anew (it may have changed meanwhile) and forgets what the screen
+    // showed, so that the next present() redraws it all.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // While suspended: waits for one key, read without echo, so that what another program
+    // left on the screen can be read first. Keys typed before the call are dropped, and the
+    // signal keys count as keys here.
+    virtual void waitForKey() = 0;
 
     // Offers text to the terminal's own clipboard (OSC 52) where the terminal supports it.
     virtual void offerClipboard(const std::string& cp437Text) { (void)cp437Text; }

@@ -151,6 +151,7 @@ class WatchingTerminal final : public Terminal {
     void beep() override { inner_.beep(); }
     void suspend() override { inner_.suspend(); }
     void resume() override { inner_.resume(); }
+    void waitForKey() override { inner_.waitForKey(); }
     void offerClipboard(const std::string& t) override { inner_.offerClipboard(t); }
     const OutputStats& stats() const override { return inner_.stats(); }
 

@@ -234,5 +234,18 @@ TEST_F(ApplicationTest, ClipboardOffersTextToTheTerminal) {
     EXPECT_EQ(h.screen().resumes(), 1);
 }
 
+// A screen that changed size while another program had it is taken back at its new size:
+// the windows fit it before the redraw, not only once the resize report is read.
+TEST_F(ApplicationTest, ResumedScreenFitsTheWindowsToItsNewSize) {
+    h.run([&] { w->setWindowState(WindowState::Maximized); });
+    h.app().suspendScreen();
+    h.screen().resize(30, 100);
+    h.app().resumeScreen();
+    EXPECT_EQ(w->rect(), (Rect{0, 0, 30, 100}));
+    EXPECT_EQ(h.screen().shown().rows(), 30);
+    EXPECT_EQ(h.screen().shown().cols(), 100);
+    EXPECT_NE(h.find("Win").row, -1);
+}
+
 }  // namespace
 }  // namespace scrivex

@@ -213,3 +213,31 @@ TEST_F(MsgBoxTest, WindowsUnderAModalDialogAreInert) {
 
 }  // namespace
 }  // namespace scrivex
+
+namespace scrivex {
+namespace {
+
+// An "&" in a message or prompt is a character: it shows, and no key answers through it.
+TEST_F(MsgBoxTest, AmpersandsInTheTextShowAsTheyAre) {
+    std::string screen;
+    h.whenModal([&](Form&) {
+        screen = h.screenText();
+        h.queueKey(key::Escape);
+    });
+    int answer = 0;
+    h.run([&] { answer = messageBox("Time & Date\r\nA&&B&", mb::OkCancel, "T & D"); });
+    EXPECT_NE(screen.find("Time & Date"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("A&&B&"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("T & D"), std::string::npos) << screen;
+    EXPECT_EQ(answer, mb::Cancel);
+
+    h.whenModal([&](Form&) {
+        screen = h.screenText();
+        h.queueKey(key::Escape);
+    });
+    h.run([&] { inputBox("Name & place:", "Ask"); });
+    EXPECT_NE(screen.find("Name & place:"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace scrivex

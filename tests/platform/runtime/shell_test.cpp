@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,47 @@ TEST_F(ShellTest, FindProgramSearchesPathInOrder) {
     EXPECT_EQ(missing, "");
     EXPECT_EQ(findProgram((second / "tool").string()), (second / "tool").string());
     EXPECT_EQ(findProgram(""), "");
+}
+
+}  // namespace
+}  // namespace scrivex
+
+namespace scrivex {
+namespace {
+
+class RecordingRunner final : public ProgramRunner {
+  public:
+    explicit RecordingRunner(std::vector<std::vector<std::string>>& runs) : runs_(runs) {}
+    int run(const std::vector<std::string>& argv) override {
+        runs_.push_back(argv);
+        return 5;
+    }
+
+  private:
+    std::vector<std::vector<std::string>>& runs_;
+};
+
+// Every run goes through the installed runner, in the same protocol; clearing it brings
+// the system's processes back.
+TEST_F(ShellTest, RunsGoThroughTheInstalledRunner) {
+    std::vector<std::vector<std::string>> runs;
+    setProgramRunner(std::make_unique<RecordingRunner>(runs));
+    RecordingHost host(dir_ / "none");
+    EXPECT_EQ(runCommandLine(host, "echo hi"), 5);
+    EXPECT_EQ(runInteractiveShell(host), 5);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], (std::vector<std::string>{"/bin/sh", "-c", "echo hi"}));
+    ASSERT_EQ(runs[1].size(), 1u);
+    EXPECT_EQ(runs[1][0].front(), '/');
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"suspend", "waitForKey", "resume", "suspend", "resume"}));
+
+    setProgramRunner(nullptr);
+    fs::path out = dir_ / "real.txt";
+    RecordingHost real(out);
+    EXPECT_EQ(runCommandLine(real, "printf x > '" + out.string() + "'"), 0);
+    EXPECT_EQ(readFile(out), "x");
+    EXPECT_EQ(runs.size(), 2u);
 }
 
 }  // namespace
