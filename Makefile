@@ -1,8 +1,9 @@
 # Thin wrapper over CMake: `make run`, `make test`, `make bench`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan run test test-asan bench clean
+.PHONY: all deps build build-asan run test test-asan bench install deb clean
 
 all: build
 
@@ -33,6 +34,14 @@ test-asan: build-asan
 bench: build
 	cmake --build build -j $(JOBS) --target scrivex_bench
 	./build/bench/scrivex_bench
+
+# The binary, the factory settings and the manual page under $(PREFIX) (DESTDIR is honoured).
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# A Debian package, build/scrivex_<version>_<arch>.deb.
+deb: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan

@@ -78,6 +78,9 @@ class frmSDINotePad : public Form {
     bool LoadDocument(const std::string& path);
     // Puts DocName and DocPath at the top of the recent-files list in the File menu.
     void AddRecentFile();
+    // The file named on the command line, opened as Open would (start_file.cpp); a file that
+    // does not exist yet gives an empty document of its name, which the first save creates.
+    void OpenStartFile(const std::string& path);
 
     // --- Editing commands (edit_commands.cpp) ---
     // Makes the box that matches the word-wrap check mark the visible one, moving the text,

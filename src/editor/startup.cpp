@@ -91,21 +91,23 @@ void printBanner(TextScreen& screen) {
     screen.printLine(std::string(55, ' ') + "press space bar...");
 }
 
-void runStartup(TextScreen& screen) {
+void runStartup(TextScreen& screen, const std::optional<std::string>& file) {
     printBanner(screen);
     // 8. Any key, not only the space bar; no time-out.
     screen.waitForKey();
     // 9. Its load step applies the saved screen settings, so the editor is drawn in them.
     app().form<frmControlPanel>();
     // 10.
-    app().form<frmSDINotePad>().show();
+    frmSDINotePad& editor = app().form<frmSDINotePad>();
+    editor.show();
+    if (file) editor.OpenStartFile(*file);
 }
 
-int runScrivex(Terminal& terminal, Clock& clock) {
+int runScrivex(Terminal& terminal, Clock& clock, const std::optional<std::string>& file) {
     Application application(terminal, clock);
     TextScreen screen(terminal);
     try {
-        runStartup(screen);
+        runStartup(screen, file);
     } catch (const EndProgram&) {
         return 0;
     }

@@ -2,6 +2,7 @@
 // screen settings applied by loading the control panel, and the editor window shown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ std::vector<std::string> logoRows();
 void printBanner(TextScreen& screen);
 
 // Start-up steps 1 to 10 with a living Application: banner, wait for any key, control panel
-// loaded hidden, editor window shown modeless. May end the program (EndProgram) when the
-// editor cannot load its dialogs.
-void runStartup(TextScreen& screen);
+// loaded hidden, editor window shown modeless, then `file` (from the command line) opened as
+// the document. May end the program (EndProgram) when the editor cannot load its dialogs.
+void runStartup(TextScreen& screen, const std::optional<std::string>& file = std::nullopt);
 
 // The whole program over an open terminal: start-up, then the event loop. Returns the exit
 // status.
-int runScrivex(Terminal& terminal, Clock& clock);
+int runScrivex(Terminal& terminal, Clock& clock,
+               const std::optional<std::string>& file = std::nullopt);
 
 }  // namespace scrivex

@@ -23,6 +23,36 @@ inline std::vector<std::string> lines(const std::string& screen) {
     return out;
 }
 
+// The ANSI background colour (0 to 15) in force at the first character of an escaped
+// captured line, or -1 when none is set.
+inline int backgroundAtStart(const std::string& escapedLine) {
+    int bg = -1;
+    std::size_t i = 0;
+    while (i + 1 < escapedLine.size() && escapedLine[i] == '\x1b' && escapedLine[i + 1] == '[') {
+        const std::size_t end = escapedLine.find_first_of("ABCDEFGHJKSTfmnsulh", i + 2);
+        if (end == std::string::npos) break;
+        if (escapedLine[end] == 'm') {
+            std::vector<int> params;
+            std::stringstream ps(escapedLine.substr(i + 2, end - i - 2));
+            for (std::string p; std::getline(ps, p, ';');)
+                params.push_back(p.empty() ? 0 : std::stoi(p));
+            if (params.empty()) params.push_back(0);
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int p = params[k];
+                if (p == 0 || p == 49) bg = -1;
+                if (p >= 40 && p <= 47) bg = p - 40;
+                if (p >= 100 && p <= 107) bg = p - 100 + 8;
+                if ((p == 48 || p == 38) && k + 2 < params.size() && params[k + 1] == 5) {
+                    if (p == 48) bg = params[k + 2];
+                    k += 2;
+                }
+            }
+        }
+        i = end + 1;
+    }
+    return bg;
+}
+
 // Passes the banner and waits for the editor window. The key is sent again while the
 // banner stays, because a key that tmux delivers before the program reads the terminal can
 // be lost with the terminal's set-up.

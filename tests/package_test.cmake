@@ -1,0 +1,76 @@
+# Builds the Debian package of a build tree into a folder of its own and checks it with
+# dpkg-deb, installing nothing: the files it holds, its control fields, the dependencies
+# dpkg-shlibdeps read from the binary, and the packaged binary itself.
+# Run with -DBUILD=<build folder> -DOUT=<scratch folder> -DVERSION=<project version>.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    list(JOIN ARGN " " line)
+    message(FATAL_ERROR "${line} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect text pattern what)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${what}: no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+run(cpack -G DEB -B ${OUT} --config ${BUILD}/CPackConfig.cmake)
+file(GLOB debs ${OUT}/*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one package in ${OUT}, found: ${debs}")
+endif()
+run(dpkg --print-architecture)
+string(STRIP "${out}" arch)
+if(NOT debs STREQUAL "${OUT}/scrivex_${VERSION}_${arch}.deb")
+  message(FATAL_ERROR "package named ${debs}")
+endif()
+
+# The files, and nothing else but their folders.
+run(dpkg-deb --contents ${debs})
+set(files "")
+string(REPLACE "\n" ";" rows "${out}")
+foreach(row IN LISTS rows)
+  if(row MATCHES "^-[^ ]+ +[^ ]+ +[0-9]+ [^ ]+ [^ ]+ \\./(.*)$")
+    list(APPEND files ${CMAKE_MATCH_1})
+  elseif(row MATCHES "^-")
+    message(FATAL_ERROR "unexpected listing row: ${row}")
+  endif()
+endforeach()
+list(SORT files)
+set(expected "usr/bin/scrivex;usr/share/man/man1/scrivex.1.gz;usr/share/scrivex/Scrivex.def")
+if(NOT files STREQUAL expected)
+  message(FATAL_ERROR "package files:\n${files}\nexpected:\n${expected}")
+endif()
+expect("${out}" "-rwxr-xr-x [^\n]* \\./usr/bin/scrivex\n" "the binary is executable")
+
+# Control fields.
+run(dpkg-deb --field ${debs} Package Version Architecture Section Maintainer Description)
+expect("${out}" "(^|\n)Package: scrivex\n" "Package")
+expect("${out}" "\nVersion: ${VERSION}\n" "Version")
+expect("${out}" "\nArchitecture: ${arch}\n" "Architecture")
+expect("${out}" "\nSection: editors\n" "Section")
+expect("${out}" "\nMaintainer: [^\n]+<[^\n]+>\n" "Maintainer")
+expect("${out}" "\nDescription: [^\n]+\n" "Description")
+# From the binary: the C library and the terminal library it is linked with, with versions.
+run(dpkg-deb --field ${debs} Depends)
+expect("${out}" "(^|, )libc6 \\(>= [0-9.]+\\)" "Depends on the C library")
+expect("${out}" "(^|, )libncursesw6 \\(>= [0-9.]+\\)" "Depends on ncursesw")
+
+# What it holds works: the packaged (stripped) binary and a whole manual page.
+run(dpkg-deb --extract ${debs} ${OUT}/root)
+run(${OUT}/root/usr/bin/scrivex --version)
+if(NOT out STREQUAL "Scrivex ${VERSION}\n")
+  message(FATAL_ERROR "packaged binary says: ${out}")
+endif()
+run(gzip -dc ${OUT}/root/usr/share/man/man1/scrivex.1.gz)
+expect("${out}" "\n\\.SH SYNOPSIS\n" "manual page")
+expect("${out}" "\n\\.SH EXIT STATUS\n" "manual page")
+run(cmp ${OUT}/root/usr/share/scrivex/Scrivex.def ${BUILD}/share/scrivex/Scrivex.def)
+file(REMOVE_RECURSE ${OUT})
