@@ -111,9 +111,9 @@ TEST(CommandLine, HelpListsTheKeysFilesAndStatuses) {
 class CommandLineFile : public testing::Test {
   protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
-    // The binary with `args` in a tmux pane whose working folder is `dir`.
+    // The binary with `args` in a tmux pane whose working folder is `dir`, then its status.
     std::string command(const std::string& args) const {
-        return std::string("'") + SCRIVEX_BIN + "' " + args;
+        return std::string("'") + SCRIVEX_BIN + "' " + args + "; echo \"status=$?\"";
     }
     TmuxSession::Options options() const {
         TmuxSession::Options o;
@@ -124,8 +124,8 @@ class CommandLineFile : public testing::Test {
         s.sendKeys({"F9"});
         ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS ?")) << s.capture();
         s.sendKeys({"Enter"});
-        ASSERT_TRUE(s.waitForExit()) << s.capture();
-        EXPECT_EQ(s.exitStatus(), 0);
+        // The shell after the program reports its status.
+        ASSERT_TRUE(s.waitForText("status=0")) << s.capture();
     }
     TempFolder dir;
 };
@@ -173,7 +173,7 @@ TEST_F(CommandLineFile, AFileOverTheLimitIsRefusedWithTheOpenMessage) {
 
 TEST_F(CommandLineFile, OutputThatIsNotATerminalIsRefusedInOneLine) {
     // Standard input is the pane's terminal here; only the output goes elsewhere.
-    TmuxSession s(command("notes.txt > out.txt; echo \"status=$?\""), options());
+    TmuxSession s(command("notes.txt > out.txt"), options());
     ASSERT_TRUE(s.started());
     ASSERT_TRUE(s.waitForText("status=1")) << s.capture();
     EXPECT_NE(s.capture().find("scrivex: standard input and output must be a terminal"),
