@@ -96,6 +96,18 @@ class Form1 : public Form {
     void closeDatabaseAndUnload();
     void showCounter();
 
+    // The printed and merged texts, from the boxes as they stand (contact_printing.cpp).
+    std::string box(const char* name) const;
+    std::string recordItem() const;
+    std::string allRecordsItem() const;
+    std::string envelopeItem() const;
+    // Eight lines joined by CR LF, the last without a line end.
+    std::string addressHeading(int margin, const std::string& date) const;
+    // The margin answer as a number of blanks: rounded, halves to even; nothing, a negative
+    // number or no number give 0, and a margin that would take the heading past what the
+    // editor holds is cut to the widest that fits.
+    int marginOf(const std::string& answer, const std::string& date) const;
+
     ContactsHost* host_ = nullptr;
     bool closing_ = false;
     // A write failed and was reported: the next Exit closes without writing again.

@@ -15,7 +15,10 @@ namespace {
 class EditorContactsHost final : public ContactsHost {
   public:
     void setDocumentText(const std::string& cp437) override {
-        if (frmSDINotePad* ed = editor()) ed->activeEdit().setText(cp437);
+        if (frmSDINotePad* ed = editor()) {
+            ed->activeEdit().setText(cp437);
+            ed->state.DocChanged = true;  // even when the text happened to be the same
+        }
     }
     void setDocumentCaption(const std::string& caption) override {
         if (frmSDINotePad* ed = editor()) ed->setCaption(caption);

@@ -1,7 +1,9 @@
 // The contacts database in the real binary: F10, two records added with F3, browsing back,
-// marking one for deletion, and Exit DataBase purging it into the backup.
+// marking one for deletion, and Exit DataBase purging it into the backup; and an address
+// merged into the editor as the head of a letter.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "e2e/scrivex_e2e.h"
@@ -58,6 +60,52 @@ TEST(ContactsEndToEnd, AddTwoBrowseMarkOneAndExit) {
     s.sendKeys({"F9"});
     ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS ?")) << s.capture();
     s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForExit()) << s.capture();
+}
+
+// Today as the letter heading writes it: " 5-Mar/1994 ".
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return " " + std::to_string(local.tm_mday) + "-" + months[local.tm_mon] + "/" +
+           std::to_string(local.tm_year + 1900) + " ";
+}
+
+TEST(ContactsEndToEnd, MergeAnAddressIntoTheEditor) {
+    TempFolder dir;
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    TmuxSession s(SCRIVEX_BIN, options);
+    ASSERT_NO_FATAL_FAILURE(startEditor(s));
+
+    s.sendKeys({"F10"});
+    ASSERT_TRUE(s.waitForText(" 1 of  1")) << s.capture();
+    s.sendText("Carol Merge");
+    s.sendKeys({"Tab"});
+    s.sendText("Widgets Ltd");
+    s.sendKeys({"F2"});
+    ASSERT_TRUE(s.waitForText("Set Left Margin")) << s.capture();
+    s.sendText("3");
+    s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForText("Scrivex: Untitled")) << s.capture();
+    ASSERT_TRUE(s.waitForText("   Carol Merge")) << s.capture();
+    std::string screen = s.capture();
+    EXPECT_NE(screen.find(today()), std::string::npos) << screen;
+    EXPECT_NE(screen.find("   Widgets Ltd"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Contacts DataBase "), std::string::npos) << screen;
+    std::string data = readFile(dir / "Contact.DAT");
+    ASSERT_EQ(data.size(), 262u);
+    EXPECT_EQ(nameOf(data, 0), "Carol Merge");
+
+    // The letter counts as changed: leaving asks about it.
+    s.sendKeys({"F9"});
+    ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS ?")) << s.capture();
+    s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForText("Save changes to Untitled?")) << s.capture();
+    s.sendKeys({"n"});
     ASSERT_TRUE(s.waitForExit()) << s.capture();
 }
 
