@@ -29,6 +29,10 @@ std::string currentFolder() {
     return cwd ? std::string(cwd.get()) : std::string(".");
 }
 
+// The folder the program started in, where the data file is looked for whatever folder the
+// program is in later.
+const std::string kStartFolder = currentFolder();
+
 std::int64_t lengthOf(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) raiseErrno(errno);
@@ -85,7 +89,7 @@ PlatformError lockedByAnother() {
 }  // namespace
 
 ContactDatabase::ContactDatabase(std::string folder)
-    : folder_(folder.empty() ? currentFolder() : std::move(folder)) {}
+    : folder_(folder.empty() ? kStartFolder : std::move(folder)) {}
 
 ContactDatabase::~ContactDatabase() {
     closeFile();

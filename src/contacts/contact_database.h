@@ -21,7 +21,7 @@ class ContactDatabase {
     // A record count is a 16-bit number: a file of more records is not opened.
     static constexpr int kMaxRecords = 32767;
 
-    // The data file lives in `folder`; an empty folder is the current directory, taken now.
+    // The data file lives in `folder`; an empty folder is the one the program started in.
     explicit ContactDatabase(std::string folder = "");
     ~ContactDatabase();
     ContactDatabase(const ContactDatabase&) = delete;

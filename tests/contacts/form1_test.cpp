@@ -167,6 +167,19 @@ TEST_F(Form1Test, LeavingRulesForNewAndStoredRecords) {
     h.press(key::F(9));
 }
 
+TEST_F(Form1Test, BrowsingPastAnUnchangedRecordLeavesItsBytesAsTheyWere) {
+    // A NUL and an e acute (PC byte 0x82) survive showing and storing.
+    ContactRecord odd = record(std::string("Jos\x82 \0Z", 7), "AB\x82");
+    storeField(odd, 8, std::string("\0\0", 2));
+    writeRecords({odd, record("Bob")});
+    ASSERT_TRUE(openWindow());
+    EXPECT_EQ(name(), std::string("Jos\x82 \0Z", 7));
+    h.press(key::PageDown);
+    h.press(key::PageDown);
+    h.press(key::F(9));
+    EXPECT_EQ(readFile(dat()), fileOf({odd, record("Bob")}));
+}
+
 TEST_F(Form1Test, SixtyFirstCharacterBeepsAndTheLastCharacterGoes) {
     ASSERT_TRUE(openWindow());
     std::string sixty(60, 'a');
