@@ -46,7 +46,7 @@ std::string document(std::size_t size) {
 struct Fixture {
     explicit Fixture(bool wrap, std::size_t size) {
         form = &h.app().form<BenchForm>();
-        form->move(0, 0, 80, 25);
+        form->move({0, 0, 25, 80});
         box = &form->get<TextBox>("txtEdit");
         box->setMultiLine(true);
         box->setScrollBars(wrap ? TextBox::ScrollBars::Vertical : TextBox::ScrollBars::Both);

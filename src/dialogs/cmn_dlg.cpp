@@ -107,9 +107,10 @@ void ShowPanel(PictureBox& panel, CommandButton& ok, CommandButton& cancel) {
     panel.setBorder(false);
     panel.setVisible(true);
     // 3. Resize in place first, 4. then centre.
-    Rect r = panelWindowRect(app().screenRows(), app().screenCols(), panel.height(), panel.width());
-    dlg.move(dlg.left(), dlg.top(), r.width, r.height);
-    dlg.move(r.left, r.top);
+    Rect r = panelWindowRect(dlg.app().screenRows(), dlg.app().screenCols(), panel.height(),
+                             panel.width());
+    dlg.move({dlg.top(), dlg.left(), r.height, r.width});
+    dlg.moveTo(r.top, r.left);
     // 5. Back here once a reaction of the panel hides the window.
     dlg.showModal();
 }

@@ -23,10 +23,13 @@ std::string withoutTrailingBlanks(std::string s) {
 // The busy pointer for the length of a file operation, put back however it ends.
 class BusyPointer {
   public:
-    BusyPointer() { app().setBusy(true); }
-    ~BusyPointer() { app().setBusy(false); }
+    explicit BusyPointer(Application& app) : app_(app) { app_.setBusy(true); }
+    ~BusyPointer() { app_.setBusy(false); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    Application& app_;
 };
 
 bool unnamed(const EditorState& s) {
@@ -116,7 +119,7 @@ bool frmSDINotePad::LoadDocument(const std::string& path) {
     // 1. Before the file is touched: a failed load leaves the box empty.
     activeEdit().setText("");
     // 2. to 7.
-    BusyPointer busy;
+    BusyPointer busy(app());
     try {
         activeEdit().setText(loadDocumentFile(path));
         return true;
@@ -135,7 +138,7 @@ void frmSDINotePad::mnuFileSave_Click() {
     }
     // 2. to 6. The text goes to disk through a temporary file, so a write that fails keeps
     // the last good copy; the document then still counts as changed.
-    BusyPointer busy;
+    BusyPointer busy(app());
     try {
         saveDocumentFile(documentPath(state.DocPath, state.DocName), activeEdit().text() + "\r\n");
         state.DocChanged = false;

@@ -191,7 +191,7 @@ frmSDINotePad::frmSDINotePad() : Form("frmSDINotePad", FormStyle{true, true, tru
     setMenu(kMenu);
     bindMenu();
     for (int i = 0; i < 2; ++i) txtEdit(i).onChange = [this](int index) { txtEdit_Change(index); };
-    move(0, 0, 80, 25);
+    move({0, 0, 25, 80});
 }
 
 void frmSDINotePad::bindMenu() {
@@ -226,16 +226,16 @@ void frmSDINotePad::Form_Load() {
     // 6. On a terminal smaller than the window the centre lies off its top-left corner; the
     // window then starts at the corner, so that its title, menus and the start of the text
     // show, and only its right and lower edges are cut until the terminal grows.
-    move(std::max(0, centreHalfEven(app().screenCols(), width())),
-         std::max(0, centreHalfEven(app().screenRows(), height())));
+    moveTo(std::max(0, centreHalfEven(app().screenRows(), height())),
+           std::max(0, centreHalfEven(app().screenCols(), width())));
 }
 
 void frmSDINotePad::Form_Resize() {
     int w = clientWidth();
     int h = clientHeight();
     if (w == 0 || h == 0) return;  // minimised
-    txtEdit(0).move(0, 0, w, h - 1);
-    txtEdit(1).move(0, 0, w, h - 1);
+    txtEdit(0).move({0, 0, h - 1, w});
+    txtEdit(1).move({0, 0, h - 1, w});
 }
 
 void frmSDINotePad::txtEdit_Change(int) {

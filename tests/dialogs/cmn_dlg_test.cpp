@@ -109,7 +109,7 @@ TEST_F(CommonDialogTest, LoadFailureShowsWhyAndClearsTheFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        h.app().injectLoadFailure("frmCmnDlg", c.error);
+        h.injectLoadFailure("frmCmnDlg", c.error);
         h.whenModal([&](Form&) { h.queueKey(key::Enter); });
         int loaded = -1;
         h.run([&] { LoadCommonDialogs(loaded); });
@@ -179,7 +179,7 @@ TEST_F(CommonDialogTest, WindowLoadedOnDemandIsUnloadedAtTheEnd) {
 }
 
 TEST_F(CommonDialogTest, OutOfMemoryEndsTheProcedureCancelled) {
-    h.app().injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
+    h.injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
     h.whenModal([&](Form&) { h.queueKey(key::Enter); });
     int cancelled = 0;
     bool laterStepRan = false;

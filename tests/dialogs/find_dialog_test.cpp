@@ -201,7 +201,7 @@ TEST_F(FindDialogTest, WindowCaptionPlaceAndFocus) {
 
 TEST_F(FindDialogTest, OutOfMemoryCancelsUnderItsOwnTitle) {
     h.run([] { UnloadCommonDialogs(); });
-    h.app().injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
+    h.injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
     h.whenModal([this](Form&) { h.queueKey(key::Enter); });
     Result r{"word", 3};
     h.run([&] { FindText(r.text, r.options, 0, r.cancelled); });

@@ -296,7 +296,7 @@ TEST_F(PrintDialogTest, ChoicesStayForTheNextUse) {
 
 TEST_F(PrintDialogTest, OutOfMemoryCancelsWithItsMessage) {
     dlg().unload();
-    h.app().injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
+    h.injectLoadFailure("frmCmnDlg", kErrOutOfMemory);
     h.whenModal([&](Form&) { h.queueKey(key::Enter); });
     Result r{4, 0};
     h.run([&] { FilePrint(r.copies, r.cancelled); });

@@ -127,7 +127,7 @@ class TmuxSession {
         return true;
     }
 
-    void resize(int cols, int rows) {
+    void resize(int rows, int cols) {
         tmux({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y",
               std::to_string(rows)});
     }

@@ -169,7 +169,7 @@ TEST(EditorWindow, EndsAtOnceWhenTheCommonDialogsCannotLoad) {
           Case{kErrDeviceIO, errorText(kErrDeviceIO) + ".  Can't load Common Dialogs."}}) {
         SCOPED_TRACE(c.error);
         Headless h;
-        h.app().injectLoadFailure("frmCmnDlg", c.error);
+        h.injectLoadFailure("frmCmnDlg", c.error);
         h.whenModal([&](Form&) { h.queueKey(key::Enter); });
         h.run([&] { h.app().form<frmSDINotePad>().show(); });
         EXPECT_TRUE(h.ended());

@@ -1,31 +1,84 @@
 // The headless application that tests drive.
 #include "support/headless.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/base/cp437.h"
+#include "platform/base/errors.h"
+#include "platform/base/pcchar.h"
 
 namespace scrivex {
 
+namespace {
+
+// The class name without its namespaces, as a window's name usually is.
+std::string shortTypeName(std::type_index t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string full = status == 0 && d ? d : t.name();
+    std::free(d);
+    auto colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+}  // namespace
+
 Headless::Headless(int rows, int cols, DateTime start) : screen_(rows, cols), clock_(start) {
-    setClock(&clock_);
     app_ = std::make_unique<Application>(screen_, clock_);
-    app_->setStarvedHandler([this] {
-        Form* top = app_->modalTop();
-        if (answers_.empty() || !top) {
-            std::string name = top ? toUtf8(top->caption()) : std::string();
-            throw std::runtime_error("no input for modal window '" + name + "'");
-        }
-        auto answer = std::move(answers_.front());
-        answers_.pop_front();
-        answer(*top);
-        return true;
-    });
+    app_->setObserver(this);
+}
+
+bool Headless::starved() {
+    Form* top = app_->modalTop();
+    if (answers_.empty() || !top) {
+        std::string name = top ? toUtf8(top->caption()) : std::string();
+        throw std::runtime_error("no input for modal window '" + name + "'");
+    }
+    auto answer = std::move(answers_.front());
+    answers_.pop_front();
+    answer(*top);
+    return true;
+}
+
+void Headless::loading(std::type_index type, const Form& window) {
+    for (const std::string& name : {shortTypeName(type), window.name()}) {
+        auto it = loadFailures_.find(upperCase(name));
+        if (it == loadFailures_.end()) continue;
+        int number = it->second;
+        loadFailures_.erase(it);
+        throw PlatformError(number);
+    }
+}
+
+void Headless::injectLoadFailure(std::string name, int errorNumber) {
+    loadFailures_[upperCase(name)] = errorNumber;
+}
+
+void Headless::boxOpened(const BoxShown& box) {
+    DialogRecord r;
+    r.kind = box.kind;
+    r.text = box.text;
+    r.title = box.title;
+    r.style = box.style;
+    r.buttons = box.buttons;
+    openDialogs_.push_back(dialogs_.size());
+    dialogs_.push_back(std::move(r));
+}
+
+void Headless::boxClosed(int result, const std::string& input) {
+    if (openDialogs_.empty()) return;
+    DialogRecord& r = dialogs_[openDialogs_.back()];
+    openDialogs_.pop_back();
+    r.result = result;
+    r.input = input;
+    r.open = false;
 }
 
 Headless::~Headless() {
     app_.reset();
-    setClock(nullptr);
 }
 
 void Headless::queueText(std::string_view cp437) {
@@ -98,9 +151,8 @@ void Headless::whenModal(std::function<void(Form& top)> answer) {
     answers_.push_back(std::move(answer));
 }
 
-const DialogRecord* Headless::lastDialog() {
-    auto& log = app_->dialogLog();
-    return log.empty() ? nullptr : &log.back();
+const DialogRecord* Headless::lastDialog() const {
+    return dialogs_.empty() ? nullptr : &dialogs_.back();
 }
 
 std::string Headless::row(int r) {

@@ -4,9 +4,12 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/runtime/clock.h"
@@ -14,16 +17,34 @@
 
 namespace scrivex {
 
+// What a message box or input box showed, and what the user answered.
+struct DialogRecord {
+    using Kind = BoxShown::Kind;
+    Kind kind = Kind::MessageBox;
+    std::string text;  // message or prompt, code page 437
+    std::string title;
+    int style = 0;
+    std::vector<std::string> buttons;  // captions as shown
+    int result = 0;                    // button answer; for an input box 1 OK, 2 Cancel
+    std::string input;                 // input box: the text returned
+    bool open = true;
+};
+
 // A headless application for tests: screen, fake clock and application in one object.
 //
 // Modal windows: when a message box or dialog waits for input and the queue is empty, the
 // next answer given with whenModal() runs (it sees the open window and usually queues keys);
 // with none left, the loop throws std::runtime_error naming the waiting window, so a test
 // that forgot to answer fails instead of hanging.
-class Headless {
+//
+// It watches its application: every message and input box shown is recorded (dialogs()),
+// and a window can be made to fail its next load (injectLoadFailure).
+class Headless : private ApplicationObserver {
   public:
     explicit Headless(int rows = 25, int cols = 80, DateTime start = {1994, 3, 5, 14, 7, 0});
-    ~Headless();
+    ~Headless() override;
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
 
     Application& app() { return *app_; }
     HeadlessScreen& screen() { return screen_; }
@@ -55,8 +76,12 @@ class Headless {
     // Answers for the next modal waits, in order.
     void whenModal(std::function<void(Form& top)> answer);
     // The records of every message and input box shown so far.
-    const std::vector<DialogRecord>& dialogs() { return app_->dialogLog(); }
-    const DialogRecord* lastDialog();
+    const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
+    const DialogRecord* lastDialog() const;
+
+    // The next load of the window whose class or window name is `name` (case ignored) fails
+    // with this error number, as if its Load reaction had raised it.
+    void injectLoadFailure(std::string name, int errorNumber);
 
     // The screen as UTF-8 text, one row per line without trailing newline characters trimmed.
     std::string row(int r);
@@ -66,10 +91,18 @@ class Headless {
     Point find(std::string_view utf8);
 
   private:
+    void loading(std::type_index type, const Form& window) override;
+    void boxOpened(const BoxShown& box) override;
+    void boxClosed(int result, const std::string& input) override;
+    bool starved() override;
+
     HeadlessScreen screen_;
     FakeClock clock_;
     std::unique_ptr<Application> app_;
     std::deque<std::function<void(Form&)>> answers_;
+    std::vector<DialogRecord> dialogs_;
+    std::vector<std::size_t> openDialogs_;     // places in dialogs_, innermost last
+    std::map<std::string, int> loadFailures_;  // upper-cased name -> error number
     bool ended_ = false;
 };
 

@@ -20,7 +20,7 @@ constexpr ControlSpec kControls[] = {
 
 AboutScrivex::AboutScrivex() : Form("AboutScrivex") {
     setCaption("About  Scrivex  ");
-    move(8, 3, 64, 17);
+    move({3, 8, 17, 64});
     addControls(kControls);
     Command1().onClick = [this](int) { Command1_Click(); };
 }

@@ -22,7 +22,7 @@ constexpr MenuSpec kMenu[] = {
 
 Clipbd::Clipbd() : Form("Clipbd") {
     setCaption("Scrivex - Clipboard");
-    move(0, 0, 80, 25);
+    move({0, 0, 25, 80});
     addControls(kControls);
     setMenu(kMenu);
     menu("ExitAndSave").onClick = [this](int) { ExitAndSave_Click(); };

@@ -103,7 +103,7 @@ ControlPanelState& controlPanelState() {
 
 frmControlPanel::frmControlPanel() : Form("frmControlPanel") {
     setCaption("Scrivex Control Panel");
-    move(0, 0, kCols, kRows);
+    move({0, 0, kRows, kCols});
     setForeColor(0);
     setBackColor(7);
     addControls(kLayout);
@@ -159,7 +159,7 @@ void frmControlPanel::Form_Load() {
     for (const char* name : kElementNames) lstColorElement().addItem(name);
     lstColorElement().setListIndex(0);
     // 10. Centred, truncating: left 10, top 4 on an 80-by-25 screen.
-    move((app().screenCols() - width()) / 2, (app().screenRows() - height()) / 2);
+    moveTo((app().screenRows() - height()) / 2, (app().screenCols() - width()) / 2);
     // 11.
     st.changed = false;
     st.restoring = false;

@@ -1,8 +1,6 @@
 // The application object: the event loop, windows, modal stack, timers and composing.
 #include "platform/forms/application.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -20,16 +18,6 @@ namespace scrivex {
 namespace {
 
 Application* current = nullptr;
-
-// The class name without its namespaces, as a window's name usually is.
-std::string shortTypeName(std::type_index t) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string full = status == 0 && d ? d : t.name();
-    std::free(d);
-    auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-}
 
 // Runs on leaving a scope, also by an exception.
 template <class F>
@@ -77,25 +65,8 @@ void Application::setClipboardText(std::string text) {
 
 // --- Windows ---
 
-void Application::checkLoadFailure(std::type_index type) {
-    auto it = loadFailures_.find(upperCase(shortTypeName(type)));
-    if (it == loadFailures_.end()) return;
-    int number = it->second;
-    loadFailures_.erase(it);
-    throw PlatformError(number);
-}
-
-void Application::injectLoadFailure(std::string formName, int errorNumber) {
-    loadFailures_[upperCase(formName)] = errorNumber;
-}
-
 void Application::adopt(std::type_index type, std::unique_ptr<Form> form) {
-    auto failure = loadFailures_.find(upperCase(form->name()));
-    if (failure != loadFailures_.end()) {
-        int number = failure->second;
-        loadFailures_.erase(failure);
-        throw PlatformError(number);
-    }
+    if (observer_) observer_->loading(type, *form);
     // A window unloaded earlier may still wait in the graveyard; the new one takes its place.
     auto old = forms_.find(type);
     if (old != forms_.end()) {
@@ -141,10 +112,6 @@ void Application::bringToFront(Form& f) {
         zorder_.push_back(&f);
     }
     invalidate();
-}
-
-void Application::activate(Form& f) {
-    bringToFront(f);
 }
 
 void Application::formShown(Form& f) {
@@ -218,9 +185,9 @@ void Application::step() {
     std::optional<InputEvent> e = terminal_.readEvent(wait);
     if (e) {
         guarded([this, &e] { dispatch(*e); });
-    } else if (starved_ && wait != 0) {
-        // No input can come and no timer is due: the test harness answers, or the wait fails.
-        if (!starved_()) throw std::runtime_error("no input while waiting for a window");
+    } else if (observer_ && wait != 0) {
+        // No input can come and no timer is due: the observer answers, or the wait fails.
+        if (!observer_->starved()) throw std::runtime_error("no input while waiting for a window");
     }
     guarded([this] { fireTimers(); });
     present();

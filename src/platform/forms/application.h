@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/forms/app_observer.h"
 #include "platform/forms/appearance.h"
 #include "platform/forms/form.h"
 #include "platform/runtime/clock.h"
@@ -23,19 +24,6 @@ class Timer;
 // Thrown by Application::end(); unwinds every reaction and modal loop up to run().
 struct EndProgram {};
 
-// What a message box or input box showed, and what the user answered (tests read these).
-struct DialogRecord {
-    enum class Kind { MessageBox, InputBox };
-    Kind kind = Kind::MessageBox;
-    std::string text;  // message or prompt, code page 437
-    std::string title;
-    int style = 0;
-    std::vector<std::string> buttons;  // captions as shown
-    int result = 0;                    // button answer; for an input box 1 OK, 2 Cancel
-    std::string input;                 // input box: the text returned
-    bool open = true;
-};
-
 class Application {
   public:
     // One application at a time; the terminal and the clock outlive it.
@@ -44,7 +32,11 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application& instance();  // the living application; undefined when there is none
+    // The living application, for the free-standing procedures whose calls name no window:
+    // message and input boxes, the common-dialog procedures and start-up. Windows and
+    // controls never use it; they are handed their application when they are loaded.
+    // Undefined when there is none.
+    static Application& instance();
     static bool exists();
 
     Terminal& terminal() { return terminal_; }
@@ -66,7 +58,6 @@ class Application {
     F& form() {
         auto it = forms_.find(typeid(F));
         if (it != forms_.end() && it->second->loaded()) return static_cast<F&>(*it->second);
-        checkLoadFailure(typeid(F));
         auto owned = std::make_unique<F>();
         F& ref = *owned;
         adopt(typeid(F), std::move(owned));
@@ -92,7 +83,6 @@ class Application {
     const std::vector<Form*>& zOrder() const { return zorder_; }
     Form* activeForm() const;
     void bringToFront(Form& f);
-    void activate(Form& f);
 
     // --- Event loop ---
     // Runs until end() or until no window is loaded. Returns the exit status.
@@ -138,19 +128,13 @@ class Application {
     std::int64_t nextTimerDue() const;
     std::int64_t nowMs() const { return clock_.monotonicMs(); }
 
-    // --- Message and input boxes: records for tests ---
-    std::vector<DialogRecord>& dialogLog() { return dialogs_; }
-
-    // --- Test hooks ---
-    // Called when a loop must wait for input and none can come (the headless screen): it
-    // may queue input and return true, or return false, and then the loop throws.
-    void setStarvedHandler(std::function<bool()> h) { starved_ = std::move(h); }
-    // The next load of the window named `formName` fails with this error number.
-    void injectLoadFailure(std::string formName, int errorNumber);
+    // --- Watching from outside ---
+    // Installs the observer (null removes it); it is not owned and outlives its installation.
+    void setObserver(ApplicationObserver* o) { observer_ = o; }
+    ApplicationObserver* observer() const { return observer_; }
 
   private:
     void adopt(std::type_index type, std::unique_ptr<Form> form);
-    void checkLoadFailure(std::type_index type);
     void dispatch(const InputEvent& e);
     void screenResized();
     void guarded(const std::function<void()>& work);
@@ -174,9 +158,7 @@ class Application {
     std::vector<Form*> zorder_;
     std::vector<Form*> modal_;
     std::vector<Timer*> timers_;
-    std::map<std::string, int> loadFailures_;
-    std::vector<DialogRecord> dialogs_;
-    std::function<bool()> starved_;
+    ApplicationObserver* observer_ = nullptr;
     CellBuffer frame_;
     CellBuffer presented_;  // what the terminal was last given, to send only changes
     std::optional<Point> presentedCaret_;
@@ -188,7 +170,8 @@ class Application {
     bool ended_ = false;
 };
 
-// The living application.
+// The living application (see Application::instance); inside a window's reactions app()
+// means Form::app(), the window's own.
 inline Application& app() {
     return Application::instance();
 }

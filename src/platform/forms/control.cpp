@@ -41,11 +41,19 @@ void Control::setEnabled(bool e) {
     if (!e) form_.focusableChanged(*this);
 }
 
-void Control::move(int left, int top, int width, int height) {
+void Control::move(const Rect& r) {
     Rect old = rect_;
-    rect_ = Rect{top, left, height < 0 ? 0 : height, width < 0 ? 0 : width};
+    rect_ = Rect{r.top, r.left, r.height < 0 ? 0 : r.height, r.width < 0 ? 0 : r.width};
     invalidate();
     if (old.height != rect_.height || old.width != rect_.width) sizeChanged();
+}
+
+const ScreenAppearance& Control::appearance() const {
+    return form_.appearance();
+}
+
+Colour Control::lookColour(int entry) const {
+    return form_.lookColour(entry);
 }
 
 Rect Control::screenRect() const {
@@ -114,7 +122,7 @@ void Control::fireChange() {
 }
 
 void Control::invalidate() const {
-    if (Application::exists()) Application::instance().invalidate();
+    if (Application* a = form_.attachedApp()) a->invalidate();
 }
 
 }  // namespace scrivex

@@ -14,6 +14,7 @@ namespace scrivex {
 
 class Form;
 class Painter;
+class ScreenAppearance;
 
 enum class ControlKind {
     Label,
@@ -70,11 +71,12 @@ class Control {
     int height() const { return rect_.height; }
     int width() const { return rect_.width; }
     const Rect& rect() const { return rect_; }
-    void move(int left, int top, int width, int height);
-    void setTop(int v) { move(rect_.left, v, rect_.width, rect_.height); }
-    void setLeft(int v) { move(v, rect_.top, rect_.width, rect_.height); }
-    void setWidth(int v) { move(rect_.left, rect_.top, v, rect_.height); }
-    void setHeight(int v) { move(rect_.left, rect_.top, rect_.width, v); }
+    // Moves and resizes to `r` (top, left, height, width, as everywhere).
+    void move(const Rect& r);
+    void setTop(int v) { move({v, rect_.left, rect_.height, rect_.width}); }
+    void setLeft(int v) { move({rect_.top, v, rect_.height, rect_.width}); }
+    void setWidth(int v) { move({rect_.top, rect_.left, rect_.height, v}); }
+    void setHeight(int v) { move({rect_.top, rect_.left, v, rect_.width}); }
     // Position on the screen (through the containers and the form's client area).
     Rect screenRect() const;
 
@@ -129,6 +131,9 @@ class Control {
     virtual std::optional<Point> caret() const { return std::nullopt; }
     // The character after "&" in the caption, upper-cased, or 0.
     char accessKey() const;
+    // The colour table of the control's window, and a colour entry of it.
+    const ScreenAppearance& appearance() const;
+    Colour lookColour(int entry) const;
 
     // Called by the form when the focus arrives or leaves (before the reactions run).
     virtual void focusChanged(bool gained) { (void)gained; }

@@ -10,6 +10,8 @@
 
 namespace scrivex {
 
+class Application;
+
 class Label : public Control {
   public:
     Label(Form& f, std::string name, int index)
@@ -188,8 +190,12 @@ class Timer : public Control {
     // Used by the application's loop: when the next tick is due (monotonic ms).
     std::int64_t nextDue() const { return nextDue_; }
     void restart(std::int64_t nowMs) { nextDue_ = nowMs + interval_; }
+    // Called when the window is loaded: the timer joins that application's loop and starts
+    // counting on its clock. A timer made after loading joins at once.
+    void attach(Application& a);
 
   private:
+    Application* app_ = nullptr;  // the loop this timer is registered with; it outlives the timer
     int interval_ = 0;
     std::int64_t nextDue_ = 0;
 };

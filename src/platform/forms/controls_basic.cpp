@@ -45,7 +45,7 @@ std::vector<std::string> wrapLines(const std::string& s, int width, bool wrap) {
 }
 
 Colour textFg(const Control& c, Colour normal) {
-    return c.enabled() ? normal : lookColour(look::DisabledFg);
+    return c.enabled() ? normal : c.lookColour(look::DisabledFg);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void CommandButton::paint(Painter& p) const {
     // framed button inverts its caption, a one-row button wears pointers (► ◄).
     bool focused = hasFocus();
     if (height() >= 3) {
-        borderBox(p, {0, 0, height(), width()}, f, b);
+        borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
         if (focused)
             p.caption(height() / 2, (width() - w) / 2, caption(), b, f, b);
         else
@@ -219,7 +219,7 @@ void Frame::paint(Painter& p) const {
     Colour b = static_cast<Colour>(backColor());
     Colour f = textFg(*this, static_cast<Colour>(foreColor()));
     p.fill({0, 0, height(), width()}, ' ', f, b);
-    borderBox(p, {0, 0, height(), width()}, f, b);
+    borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
     if (!caption().empty()) {
         int col = p.caption(0, 2, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
         p.put(0, 1, ' ', f, b);
@@ -248,7 +248,7 @@ void PictureBox::paint(Painter& p) const {
     p.fill({0, 0, height(), width()}, ' ', f, b);
     int inset = 0;
     if (border_) {
-        borderBox(p, {0, 0, height(), width()}, f, b);
+        borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
         inset = 1;
     }
     Painter inner = p.sub({inset, inset, height() - 2 * inset, width() - 2 * inset});
@@ -272,23 +272,31 @@ bool PictureBox::handleMouse(const MouseEvent& m) {
 Timer::Timer(Form& f, std::string name, int index)
     : Control(f, ControlKind::Timer, std::move(name), index) {
     setTabStop(false);
-    if (Application::exists()) Application::instance().addTimer(this);
+    if (Application* a = f.attachedApp()) attach(*a);
 }
 
 Timer::~Timer() {
-    if (Application::exists()) Application::instance().removeTimer(this);
+    if (app_) app_->removeTimer(this);
+}
+
+void Timer::attach(Application& a) {
+    if (app_ == &a) return;
+    if (app_) app_->removeTimer(this);
+    app_ = &a;
+    a.addTimer(this);
+    restart(a.nowMs());
 }
 
 void Timer::setInterval(int ms) {
     if (ms < 0) throw PlatformError(kErrInvalidPropertyValue);
     interval_ = ms;
-    if (Application::exists()) restart(Application::instance().nowMs());
+    if (app_) restart(app_->nowMs());
 }
 
 void Timer::setEnabled(bool e) {
     bool was = enabled();
     Control::setEnabled(e);
-    if (e && !was && Application::exists()) restart(Application::instance().nowMs());
+    if (e && !was && app_) restart(app_->nowMs());
 }
 
 }  // namespace scrivex

@@ -1,21 +1,11 @@
 #include "platform/forms/drawing.h"
 
-#include "platform/forms/application.h"
 #include "platform/forms/painter.h"
 
 namespace scrivex {
 
-int lookEntry(int entry) {
-    if (Application::exists()) return Application::instance().appearance().get(entry);
-    return ScreenAppearance::builtIn()[entry];
-}
-
-bool lookThreeD() {
-    return lookEntry(look::ThreeD) == -1;
-}
-
-void borderBox(Painter& p, const Rect& r, Colour flatFg, Colour bg) {
-    if (!lookThreeD()) {
+void borderBox(Painter& p, const ScreenAppearance& look, const Rect& r, Colour flatFg, Colour bg) {
+    if (!look.threeD()) {
         p.box(r, flatFg, bg);
         return;
     }
@@ -50,10 +40,11 @@ int thumbAt(int length, int pos, int range) {
 
 }  // namespace
 
-void verticalScrollBar(Painter& p, int col, int top, int height, int pos, int range) {
+void verticalScrollBar(Painter& p, const ScreenAppearance& look, int col, int top, int height,
+                       int pos, int range) {
     if (height <= 0) return;
-    Colour fg = lookColour(look::ScrollFg);
-    Colour bg = lookColour(look::ScrollBg);
+    Colour fg = lookColour(look, look::ScrollFg);
+    Colour bg = lookColour(look, look::ScrollBg);
     p.put(top, col, 24, fg, bg);
     if (height == 1) return;
     p.put(top + height - 1, col, 25, fg, bg);
@@ -63,10 +54,11 @@ void verticalScrollBar(Painter& p, int col, int top, int height, int pos, int ra
     if (t >= 0) p.put(top + 1 + t, col, 0xDB, fg, bg);
 }
 
-void horizontalScrollBar(Painter& p, int row, int left, int width, int pos, int range) {
+void horizontalScrollBar(Painter& p, const ScreenAppearance& look, int row, int left, int width,
+                         int pos, int range) {
     if (width <= 0) return;
-    Colour fg = lookColour(look::ScrollFg);
-    Colour bg = lookColour(look::ScrollBg);
+    Colour fg = lookColour(look, look::ScrollFg);
+    Colour bg = lookColour(look, look::ScrollBg);
     p.put(row, left, 27, fg, bg);
     if (width == 1) return;
     p.put(row, left + width - 1, 26, fg, bg);

@@ -79,7 +79,13 @@ Form::~Form() {
 }
 
 Application& Form::app() const {
-    return app_ ? *app_ : Application::instance();
+    if (!app_) throw std::logic_error("window " + name_ + " used before it was loaded");
+    return *app_;
+}
+
+const ScreenAppearance& Form::appearance() const {
+    static const ScreenAppearance builtIn;
+    return app_ ? app_->appearance() : builtIn;
 }
 
 // --- Building ---
@@ -99,7 +105,7 @@ void Form::addControls(std::span<const ControlSpec> table) {
                 throw PlatformError(730, std::string("Container not found: ") + row.container);
             c->setContainer(holder);
         }
-        c->move(row.left, row.top, row.width, row.height);
+        c->move({row.top, row.left, row.height, row.width});
         std::string caption = fromUtf8(row.caption ? row.caption : "");
         if (row.kind == ControlKind::TextBox) {
             if (!caption.empty()) c->setText(caption);
@@ -150,18 +156,18 @@ MenuItem& Form::menu(std::string_view name, int index) const {
 
 void Form::setCaption(std::string c) {
     caption_ = std::move(c);
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
 }
 
 void Form::resized(const Rect& before) {
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
     bool sizeChanged = before.width != rect_.width || before.height != rect_.height;
     if (sizeChanged && loaded_) Form_Resize();
 }
 
-void Form::move(int left, int top, int width, int height) {
+void Form::move(const Rect& to) {
     Rect before = rect_;
-    Rect r{top, left, std::max(0, height), std::max(0, width)};
+    Rect r{to.top, to.left, std::max(0, to.height), std::max(0, to.width)};
     normalRect_ = r;
     if (state_ == WindowState::Normal) {
         rect_ = r;
@@ -198,14 +204,14 @@ void Form::setWindowState(WindowState s) {
     closeMenu();
     state_ = s;
     if (s == WindowState::Maximized) {
-        int rows = Application::exists() ? Application::instance().screenRows() : rect_.height;
-        int cols = Application::exists() ? Application::instance().screenCols() : rect_.width;
+        int rows = app_ ? app_->screenRows() : rect_.height;
+        int cols = app_ ? app_->screenCols() : rect_.width;
         rect_ = Rect{0, 0, rows, cols};
     } else if (s == WindowState::Normal) {
         rect_ = normalRect_;
     }
-    if (Application::exists()) {
-        Application& a = Application::instance();
+    if (app_) {
+        Application& a = *app_;
         if (s == WindowState::Minimized) {
             // The icon leaves the front: the window below it becomes the active one.
             auto& z = a.zorder_;
@@ -219,13 +225,13 @@ void Form::setWindowState(WindowState s) {
         }
     }
     Rect after = s == WindowState::Minimized ? Rect{} : rect_;
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
     if (loaded_ && (before.width != after.width || before.height != after.height)) Form_Resize();
 }
 
 void Form::fitScreen() {
-    if (!Application::exists()) return;
-    const Application& a = Application::instance();
+    if (!app_) return;
+    const Application& a = *app_;
     if (state_ == WindowState::Maximized) {
         Rect before = rect_;
         rect_ = Rect{0, 0, a.screenRows(), a.screenCols()};
@@ -242,25 +248,28 @@ void Form::fitScreen() {
     };
     int left = pull(rect_.left, rect_.width, a.screenCols());
     int top = pull(rect_.top, rect_.height, a.screenRows());
-    if (left != rect_.left || top != rect_.top) move(left, top);
+    if (left != rect_.left || top != rect_.top) moveTo(top, left);
 }
 
 void Form::setForeColor(int c) {
     if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
     foreColor_ = c;
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
 }
 
 void Form::setBackColor(int c) {
     if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
     backColor_ = c;
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
 }
 
 // --- Lifecycle ---
 
 void Form::markLoaded(Application& a) {
     app_ = &a;
+    // Timers built with the window start counting now that it has a clock.
+    for (const auto& c : controls_)
+        if (auto* t = dynamic_cast<Timer*>(c.get())) t->attach(a);
     loaded_ = true;
     Form_Load();
 }
@@ -331,7 +340,7 @@ void Form::setActiveControl(Control* c) {
     if (c == active_) return;
     Control* old = active_;
     active_ = c;
-    if (Application::exists()) Application::instance().invalidate();
+    if (app_) app_->invalidate();
     if (old) {
         old->focusChanged(false);
         if (old->onLostFocus) old->onLostFocus(old->index());

@@ -13,6 +13,7 @@
 #include "platform/base/errors.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/drawing.h"
 #include "platform/forms/menu.h"
 
 namespace scrivex {
@@ -65,7 +66,15 @@ class Form {
     Form& operator=(const Form&) = delete;
 
     const std::string& name() const { return name_; }
+    // The application that loaded this window; it is handed over when the window is loaded,
+    // so using it from a constructor is a programming error (std::logic_error).
     Application& app() const;
+    // The same, or nullptr while the window is not yet loaded.
+    Application* attachedApp() const { return app_; }
+    // The colour table the window draws with: its application's, the built-in one before
+    // it is loaded.
+    const ScreenAppearance& appearance() const;
+    Colour lookColour(int entry) const { return scrivex::lookColour(appearance(), entry); }
 
     // --- Building, in the derived constructor ---
     void addControls(std::span<const ControlSpec> table);
@@ -104,9 +113,11 @@ class Form {
     int width() const { return rect_.width; }
     int height() const { return rect_.height; }
     const Rect& rect() const { return rect_; }
-    // Moves and resizes; raises the Resize reaction when the size changes.
-    void move(int left, int top, int width, int height);
-    void move(int left, int top) { move(left, top, rect_.width, rect_.height); }
+    // Moves and resizes to `r` (top, left, height, width, as everywhere); raises the Resize
+    // reaction when the size changes.
+    void move(const Rect& r);
+    // Moves without resizing.
+    void moveTo(int top, int left) { move({top, left, rect_.height, rect_.width}); }
     // The client area's size: 0 and 0 while minimised.
     int clientWidth() const;
     int clientHeight() const;
@@ -176,6 +187,7 @@ class Form {
     void openMenuBar();
 
     // Called by Application when the window is loaded (after construction) and unloaded.
+    // Loading hands the window its application: its screen, clock, timers and colour table.
     void markLoaded(Application& app);
     void markUnloaded();
 

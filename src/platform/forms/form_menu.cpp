@@ -75,7 +75,7 @@ Rect Form::dropDownRect(int position) const {
     int col = rect_.left;
     for (const auto& s : titleSpans())
         if (s.position == position) col = s.col;
-    int cols = Application::exists() ? Application::instance().screenCols() : 80;
+    int cols = app_ ? app_->screenCols() : 80;
     if (col + width > cols) col = std::max(0, cols - width);
     int barRow = clientRect().top - 1;
     return Rect{barRow + 1, col, static_cast<int>(items.size()) + 2, width};
@@ -152,7 +152,7 @@ void Form::openMenu(int position) {
     menu_->title = position;
     menu_->dropped = true;
     menu_->item = firstSelectable(items);
-    if (Application::exists()) Application::instance().invalidate();
+    if (Application* a = attachedApp()) a->invalidate();
 }
 
 void Form::openMenuBar() {
@@ -161,7 +161,7 @@ void Form::openMenuBar() {
         menu_->title = s.position;
         menu_->dropped = false;
         menu_->item = -1;
-        if (Application::exists()) Application::instance().invalidate();
+        if (Application* a = attachedApp()) a->invalidate();
         return;
     }
 }
@@ -169,7 +169,7 @@ void Form::openMenuBar() {
 void Form::closeMenu() {
     if (menu_->title < 0) return;
     *menu_ = MenuState{};
-    if (Application::exists()) Application::instance().invalidate();
+    if (Application* a = attachedApp()) a->invalidate();
 }
 
 bool Form::handleMenuKey(const KeyEvent& k) {
@@ -198,7 +198,7 @@ bool Form::handleMenuKey(const KeyEvent& k) {
         }
         return menu_->title;
     };
-    if (Application::exists()) Application::instance().invalidate();
+    if (Application* a = attachedApp()) a->invalidate();
     if (k.code == key::Escape || (menu_->dropped && k.ctrl && k.code == key::F(4))) {
         closeMenu();
         return true;
@@ -303,7 +303,7 @@ bool Form::handleMenuMouse(const MouseEvent& m) {
             int i = m.row - r.top - 1;
             if (i < 0 || i >= static_cast<int>(items.size()) || !selectable(*items[i])) return true;
             menu_->item = i;
-            if (Application::exists()) Application::instance().invalidate();
+            if (Application* a = attachedApp()) a->invalidate();
             if (m.kind == K::Release || m.kind == K::DoubleClick) {
                 MenuItem* item = items[i];
                 if (item->enabled()) {

@@ -119,7 +119,9 @@ void ListBox::paint(Painter& p) const {
         Painter line = p.sub({r, 0, 1, textWidth});
         line.text(0, 0, items_[i], ifg, ib);
     }
-    if (bar) verticalScrollBar(p, width() - 1, 0, height(), topIndex_, listCount() - height());
+    if (bar)
+        verticalScrollBar(p, appearance(), width() - 1, 0, height(), topIndex_,
+                          listCount() - height());
 }
 
 bool ListBox::handleKey(const KeyEvent& k) {
@@ -191,7 +193,8 @@ void ComboBox::paint(Painter& p) const {
 Rect ComboBox::dropDownRect() const {
     Rect s = screenRect();
     int rows = std::clamp(listCount(), 1, 8) + 2;
-    int screenRows = Application::exists() ? Application::instance().screenRows() : 25;
+    Application* a = form().attachedApp();
+    int screenRows = a ? a->screenRows() : 25;
     int top = s.top + 1;
     if (top + rows > screenRows && s.top - rows >= 0) top = s.top - rows;
     return Rect{top, s.left, rows, std::max(s.width, 4)};

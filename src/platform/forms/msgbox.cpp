@@ -2,6 +2,7 @@
 #include "platform/forms/msgbox.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/base/cp437.h"
@@ -157,20 +158,18 @@ void runDialog(Application& a, Form& f) {
     f.showModal();
 }
 
-// Runs `box` with its record in the application's dialog log, completed with the answer
-// (or marked closed when the loop is left by an exception); returns the record's place.
-std::size_t runRecorded(Application& a, ButtonDialog& box, DialogRecord r) {
-    std::size_t record = a.dialogLog().size();
-    a.dialogLog().push_back(std::move(r));
+// Runs `box` modally, telling the application's observer (if any) what it shows and, once
+// it closes, how it was answered; `input` gives an input box's returned text.
+void runWatched(Application& a, ButtonDialog& box, const BoxShown& shown,
+                const std::function<std::string()>& input = {}) {
+    if (ApplicationObserver* o = a.observer()) o->boxOpened(shown);
     try {
         runDialog(a, box);
     } catch (...) {
-        a.dialogLog()[record].open = false;
+        if (ApplicationObserver* o = a.observer()) o->boxClosed(0, {});
         throw;
     }
-    a.dialogLog()[record].result = box.answer();
-    a.dialogLog()[record].open = false;
-    return record;
+    if (ApplicationObserver* o = a.observer()) o->boxClosed(box.answer(), input ? input() : "");
 }
 
 }  // namespace
@@ -206,15 +205,15 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         box.get<Label>("lblText", static_cast<int>(i)).setCaption(literalCaption(lines[i]));
     box.addButtons(height - 3, width - 2);
-    box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
+    box.move({(a.screenRows() - height) / 2, (a.screenCols() - width) / 2, height, width});
 
-    DialogRecord r;
-    r.kind = DialogRecord::Kind::MessageBox;
-    r.text = std::string(text);
-    r.title = caption;
-    r.style = style;
-    for (const auto& d : defs) r.buttons.push_back(shownCaption(d.caption));
-    runRecorded(a, box, std::move(r));
+    BoxShown shown;
+    shown.kind = BoxShown::Kind::MessageBox;
+    shown.text = std::string(text);
+    shown.title = caption;
+    shown.style = style;
+    for (const auto& d : defs) shown.buttons.push_back(shownCaption(d.caption));
+    runWatched(a, box, shown);
     return box.answer();
 }
 
@@ -248,18 +247,17 @@ std::string inputBox(std::string_view prompt, std::string_view title,
     input.setSelStart(0);
     input.setSelLength(static_cast<int>(defaultText.size()));
     box.addButtons(height - 3, width - 2);
-    box.move((a.screenCols() - width) / 2, (a.screenRows() - height) / 2, width, height);
+    box.move({(a.screenRows() - height) / 2, (a.screenCols() - width) / 2, height, width});
     input.setTabIndex(-1);  // first in tab order
 
-    DialogRecord r;
-    r.kind = DialogRecord::Kind::InputBox;
-    r.text = std::string(prompt);
-    r.title = caption;
-    r.buttons = {"OK", "Cancel"};
-    std::size_t record = runRecorded(a, box, std::move(r));
-    std::string result = box.answer() == mb::Ok ? input.text() : std::string();
-    a.dialogLog()[record].input = result;
-    return result;
+    BoxShown shown;
+    shown.kind = BoxShown::Kind::InputBox;
+    shown.text = std::string(prompt);
+    shown.title = caption;
+    shown.buttons = {"OK", "Cancel"};
+    auto result = [&] { return box.answer() == mb::Ok ? input.text() : std::string(); };
+    runWatched(a, box, shown, result);
+    return result();
 }
 
 }  // namespace scrivex

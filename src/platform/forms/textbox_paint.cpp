@@ -35,7 +35,7 @@ std::optional<Point> TextBox::caret() const {
 
 void TextBox::paintBorder(Painter& p, Colour fgc, Colour bgc) const {
     p.box({0, 0, height(), width()}, fgc, bgc);
-    if (!form().app().appearance().threeD()) return;
+    if (!appearance().threeD()) return;
     // Raised: light upper and left edges, dark lower and right edges.
     for (int c = 0; c < width(); ++c) {
         p.shade(0, c, 15, bgc);
@@ -48,7 +48,7 @@ void TextBox::paintBorder(Painter& p, Colour fgc, Colour bgc) const {
 }
 
 void TextBox::paintBars(Painter& p, const Rect& a) const {
-    const ScreenAppearance& look = form().app().appearance();
+    const ScreenAppearance& look = appearance();
     const Colour sf = static_cast<Colour>(look.get(look::ScrollFg));
     const Colour sb = static_cast<Colour>(look.get(look::ScrollBg));
     if (hasVBar() && a.height > 0) {
@@ -79,7 +79,7 @@ void TextBox::paintBars(Painter& p, const Rect& a) const {
 void TextBox::paint(Painter& p) const {
     sync();
     const Colour textFg =
-        enabled() ? fg() : static_cast<Colour>(form().app().appearance().get(look::DisabledFg));
+        enabled() ? fg() : static_cast<Colour>(appearance().get(look::DisabledFg));
     const Colour textBg = bg();
     if (border_) paintBorder(p, fg(), textBg);
 

@@ -28,17 +28,4 @@ DateTime FakeClock::now() const {
     return addSeconds(start_, seconds);
 }
 
-namespace {
-SystemClock systemClock;
-Clock* currentClock = &systemClock;
-}  // namespace
-
-Clock& clock() {
-    return *currentClock;
-}
-
-void setClock(Clock* c) {
-    currentClock = c != nullptr ? c : &systemClock;
-}
-
 }  // namespace scrivex

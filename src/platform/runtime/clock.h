@@ -50,9 +50,4 @@ class FakeClock final : public Clock {
     std::int64_t base_ = 0;  // tick at which start_ was the time
 };
 
-// The process-wide clock used by the date and time services: the system clock
-// unless a test installs another. The pointer is not owned.
-Clock& clock();
-void setClock(Clock* c);
-
 }  // namespace scrivex

@@ -68,25 +68,20 @@ pid_t startPlayer(const std::string& player, const std::string& wavPath) {
     return pid;
 }
 
-std::function<void()>& bellHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-void defaultBell() {
-    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;
-    ssize_t ignored = write(fd, "\a", 1);
-    (void)ignored;
-    close(fd);
-}
-
 std::unique_ptr<SoundDevice>& currentDevice() {
     static std::unique_ptr<SoundDevice> device = std::make_unique<SystemSoundDevice>();
     return device;
 }
 
 }  // namespace
+
+void ringTerminalBell() {
+    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    ssize_t ignored = write(fd, "\a", 1);
+    (void)ignored;
+    close(fd);
+}
 
 bool soundOutputAvailable() {
     if (exists("/dev/snd")) return true;
@@ -108,7 +103,7 @@ SystemSoundDevice::~SystemSoundDevice() {
 
 void SystemSoundDevice::beep() {
     reapFinished();
-    ringBell();
+    bell_();
 }
 
 void SystemSoundDevice::playPcm(const std::vector<int16_t>& samples, int sampleRate,
@@ -117,14 +112,14 @@ void SystemSoundDevice::playPcm(const std::vector<int16_t>& samples, int sampleR
     if (samples.empty() || sampleRate <= 0) return;
     std::string player = findPlayer();
     if (player.empty() || !soundOutputAvailable()) {
-        ringBell();
+        bell_();
         return;
     }
     std::string wav = writeTempWav(samples, sampleRate);
     pid_t pid = wav.empty() ? -1 : startPlayer(player, wav);
     if (pid < 0) {
         if (!wav.empty()) unlink(wav.c_str());
-        ringBell();
+        bell_();
         return;
     }
     if (background) {
@@ -135,7 +130,7 @@ void SystemSoundDevice::playPcm(const std::vector<int16_t>& samples, int sampleR
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     unlink(wav.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ringBell();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bell_();
 }
 
 size_t SystemSoundDevice::playersRunning() {
@@ -155,17 +150,6 @@ void SystemSoundDevice::reapFinished() {
             ++i;
         }
     }
-}
-
-void setBellHook(std::function<void()> hook) {
-    bellHook() = std::move(hook);
-}
-
-void ringBell() {
-    if (bellHook())
-        bellHook()();
-    else
-        defaultBell();
 }
 
 SoundDevice& sound() {

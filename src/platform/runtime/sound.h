@@ -12,6 +12,9 @@
 
 namespace scrivex {
 
+// The terminal bell: BEL written to /dev/tty when that can be opened.
+void ringTerminalBell();
+
 // Where sound goes. The program has one (sound()); tests install a recording one.
 class SoundDevice {
   public:
@@ -31,7 +34,9 @@ class SoundDevice {
 // server), or a foreground player fails, the bell rings instead.
 class SystemSoundDevice : public SoundDevice {
   public:
-    SystemSoundDevice() = default;
+    // `bell` rings the bell; by default ringTerminalBell.
+    explicit SystemSoundDevice(std::function<void()> bell = ringTerminalBell)
+        : bell_(std::move(bell)) {}
     ~SystemSoundDevice() override;
     SystemSoundDevice(const SystemSoundDevice&) = delete;
     SystemSoundDevice& operator=(const SystemSoundDevice&) = delete;
@@ -49,16 +54,12 @@ class SystemSoundDevice : public SoundDevice {
     };
     void reapFinished();
 
+    std::function<void()> bell_;
     std::vector<Player> background_;
 };
 
 // Whether a sound server or sound card is visible to this process.
 bool soundOutputAvailable();
-
-// The terminal bell. The toolkit sets a hook that rings it through the terminal it drives;
-// an empty hook restores the default, which writes BEL to /dev/tty when that can be opened.
-void setBellHook(std::function<void()> hook);
-void ringBell();
 
 // The program-wide sound device (a SystemSoundDevice until another is set).
 SoundDevice& sound();

@@ -86,7 +86,7 @@ class frmDemo : public Form {
         addControls(kControls);
         setMenu(kMenu);
         setCaption("Terminal Demo");
-        move(0, 0, 80, 25);
+        move({0, 0, 25, 80});
         menu("mnuFileOpen").onClick = [this](int) { last("Open (F2)"); };
         menu("mnuFileSave").onClick = [this](int) { last("Save (Ctrl+S)"); };
         menu("mnuFileAbout").onClick = [this](int) {
@@ -107,10 +107,10 @@ class frmDemo : public Form {
     void Form_Resize() override {
         int w = clientWidth(), h = clientHeight();
         if (w <= 0 || h <= 3) return;
-        txt().move(0, 0, w, h - 2);
-        get<Label>("lblLast").move(0, h - 2, w / 2, 1);
-        get<Label>("lblMouse").move(w / 2, h - 2, w - w / 2, 1);
-        get<Label>("lblSize").move(0, h - 1, w, 1);
+        txt().move({0, 0, h - 2, w});
+        get<Label>("lblLast").move({h - 2, 0, 1, w / 2});
+        get<Label>("lblMouse").move({h - 2, w / 2, 1, w - w / 2});
+        get<Label>("lblSize").move({h - 1, 0, 1, w});
         get<Label>("lblSize").setCaption("Screen " + std::to_string(app().screenCols()) + "x" +
                                          std::to_string(app().screenRows()));
     }

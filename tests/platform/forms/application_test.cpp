@@ -20,7 +20,7 @@ struct Win : Form {
         };
         addControls(controls);
         setCaption("Win");
-        move(10, 4, 30, 10);
+        move({4, 10, 10, 30});
     }
     void Form_Resize() override { ++resizes; }
 };
@@ -147,14 +147,14 @@ TEST_F(ApplicationTest, MaximisedWindowFollowsTheScreenAndOthersKeepTheirPlace) 
 // A window centred on a screen too small for it sits partly off it; once the screen grows
 // enough it comes fully into view, while one that still does not fit stays where it is.
 TEST_F(ApplicationTest, GrowingScreenPullsAnOffScreenWindowIntoView) {
-    w->move(-6, -2);
+    w->moveTo(-2, -6);
     h.screen().resize(8, 20);  // smaller than the window
     h.runUntilIdle();
     EXPECT_EQ(w->rect(), (Rect{-2, -6, 10, 30}));
     h.screen().resize(30, 100);
     h.runUntilIdle();
     EXPECT_EQ(w->rect(), (Rect{0, 0, 10, 30}));
-    w->move(95, 28);  // off the right and the foot
+    w->moveTo(28, 95);  // off the right and the foot
     h.screen().resize(31, 100);
     h.runUntilIdle();
     EXPECT_EQ(w->rect(), (Rect{21, 70, 10, 30}));
@@ -206,7 +206,7 @@ TEST_F(ApplicationTest, ClickOnAnotherWindowActivatesIt) {
     struct Other : Form {
         Other() : Form("frmOther") {
             setCaption("Other");
-            move(50, 2, 20, 6);
+            move({2, 50, 6, 20});
         }
     };
     Other& o = h.app().form<Other>();

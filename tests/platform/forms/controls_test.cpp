@@ -27,7 +27,7 @@ struct Panel : Form {
     std::vector<std::string> log;
     Panel() : Form("frmPanel") {
         addControls(kControls);
-        move(0, 0, 40, 12);
+        move({0, 0, 12, 40});
         for (const auto& c : controls()) {
             std::string n = c->name();
             c->onClick = [this, n](int i) {

@@ -138,7 +138,7 @@ class ListsForm : public Form {
         };
         addControls(table);
         setCaption("Lists");
-        move(0, 0, 40, 16);
+        move({0, 0, 16, 40});
     }
 };
 

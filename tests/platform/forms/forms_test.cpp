@@ -31,7 +31,7 @@ struct TestForm : Form {
     TestForm() : Form("frmTest") {
         setCaption("Test");
         addControls(kControls);
-        move(5, 2, 40, 12);
+        move({2, 5, 12, 40});
         for (const char* n : {"txtName", "chkA", "cmdOK", "cmdCancel"}) {
             Control& c = *find(n);
             std::string name = n;
@@ -169,7 +169,7 @@ TEST_F(FormsTest, WindowUnloadingItselfInsideItsReactionIsSafe) {
 }
 
 TEST_F(FormsTest, InjectedLoadFailureRaisesOnceAndLeavesNothingLoaded) {
-    h.app().injectLoadFailure("frmTest", 7);
+    h.injectLoadFailure("frmTest", 7);
     try {
         h.app().form<TestForm>();
         FAIL() << "load should fail";
@@ -178,6 +178,38 @@ TEST_F(FormsTest, InjectedLoadFailureRaisesOnceAndLeavesNothingLoaded) {
     }
     EXPECT_FALSE(h.app().isLoaded<TestForm>());
     EXPECT_EQ(h.app().form<TestForm>().loads, 1);
+}
+
+// A window draws with the colour table and reaches the timers of the application that loaded
+// it, even while another application was made after it.
+TEST_F(FormsTest, WindowUsesTheApplicationThatLoadedIt) {
+    TestForm& f = show();
+    Headless other;
+    other.app().appearance().set(look::ButtonFg, 12);
+    h.app().appearance().set(look::ButtonFg, 1);
+    h.app().invalidate();
+    h.runUntilIdle();
+    Point ok = h.find("OK");
+    ASSERT_GE(ok.row, 0);
+    EXPECT_EQ(h.cell(ok.row, ok.col).fg, 1);
+    EXPECT_EQ(&f.app(), &h.app());
+
+    const ControlSpec late[] = {{CK::Timer, "tmrLate", -1, "", 0, 0, 0, 0}};
+    f.addControls(late);
+    auto& timer = f.get<Timer>("tmrLate");
+    int ticks = 0;
+    timer.onTimer = [&](int) { ++ticks; };
+    timer.setInterval(100);
+    other.advance(500);
+    EXPECT_EQ(ticks, 0);
+    h.advance(250);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(FormWithoutApplication, UsingTheApplicationBeforeLoadingIsALogicError) {
+    TestForm f;
+    EXPECT_EQ(f.attachedApp(), nullptr);
+    EXPECT_THROW(f.app(), std::logic_error);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct MenuForm : Form {
         setCaption("Menus");
         setMenu(kMenu);
         addControls(kControls);
-        move(0, 0, 60, 15);
+        move({0, 0, 15, 60});
         for (const char* n :
              {"mnuFile", "mnuFileOpen", "mnuFileSave", "mnuFileWrap", "mnuEdit", "mnuEditCut"}) {
             std::string name = n;

@@ -139,7 +139,7 @@ struct Dialog : Form {
         };
         addControls(controls);
         setCaption("Dialog");
-        move(10, 5, 30, 8);
+        move({5, 10, 8, 30});
         get<CommandButton>("cmdOK").onClick = [this](int) {
             int a = messageBox("Sure?", mb::YesNo, "Dialog");
             log->push_back("answer " + std::to_string(a) + " depth " +
@@ -157,7 +157,7 @@ struct MainWindow : Form {
         };
         addControls(controls);
         setCaption("Main");
-        move(0, 0, 60, 20);
+        move({0, 0, 20, 60});
         get<CommandButton>("cmdGo").onClick = [this](int) {
             Dialog& d = app().form<Dialog>();
             d.log = &log;

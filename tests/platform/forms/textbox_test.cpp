@@ -36,12 +36,12 @@ class TextBoxTest : public ::testing::Test {
     // A box at the screen's top left; a wrap box of width w has w - 1 text columns.
     TextBox& open(Shape shape, int height = 10, int width = 21) {
         form_ = &h.app().form<BoxForm>();
-        form_->move(0, 0, 80, 25);
+        form_->move({0, 0, 25, 80});
         box_ = &form_->get<TextBox>("txtEdit");
         box_->setMultiLine(shape != Shape::Single);
         if (shape == Shape::Wide) box_->setScrollBars(TextBox::ScrollBars::Both);
         if (shape == Shape::Wrap) box_->setScrollBars(TextBox::ScrollBars::Vertical);
-        box_->move(0, 0, width, height);
+        box_->move({0, 0, height, width});
         box_->onChange = [this](int) { ++changes; };
         form_->show();
         box_->setFocus();
@@ -509,7 +509,7 @@ TEST_F(TextBoxTest, SelectionScrollBarsAndBorderAreDrawn) {
     // A bordered single-line box: frame around, text on the middle row.
     TextBox& other = form_->get<TextBox>("txtOther");
     other.setBorder(true);
-    other.move(0, 20, 10, 3);
+    other.move({20, 0, 3, 10});
     other.setText("hi");
     h.runUntilIdle();
     EXPECT_EQ(h.row(21).substr(0, 5), "\u2502hi");

@@ -116,20 +116,14 @@ TEST(FakeClockTest, WallTimeFollowsTicks) {
     EXPECT_EQ(c.now(), (DateTime{1996, 3, 1, 0, 0, 0}));
 }
 
-TEST(ClockSelection, InstalledClockAndBack) {
-    FakeClock fake;
-    setClock(&fake);
-    EXPECT_EQ(clock().now(), (DateTime{1994, 3, 5, 14, 7, 0}));
-    EXPECT_EQ(formatDateTime(clock().now(), "H:MMAM/PM  "), "2:07PM  ");
-    setClock(nullptr);
-    EXPECT_NE(&clock(), &fake);
-    // The system clock is plausible and its tick does not go backwards.
-    DateTime now = clock().now();
+TEST(SystemClockTest, PlausibleDateAndATickThatDoesNotGoBack) {
+    SystemClock clock;
+    DateTime now = clock.now();
     EXPECT_GE(now.year, 2000);
     EXPECT_GE(now.month, 1);
     EXPECT_LE(now.month, 12);
-    std::int64_t a = clock().monotonicMs();
-    EXPECT_GE(clock().monotonicMs(), a);
+    std::int64_t a = clock.monotonicMs();
+    EXPECT_GE(clock.monotonicMs(), a);
 }
 
 }  // namespace

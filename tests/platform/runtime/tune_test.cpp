@@ -311,10 +311,8 @@ class SystemSound : public TempDirTest {
         setenv("PATH", bin_.c_str(), 1);
         // A sound server address is enough for the device to try its player.
         setenv("PULSE_SERVER", "unix:/nonexistent", 1);
-        setBellHook([this] { ++bells_; });
     }
     void TearDown() override {
-        setBellHook(nullptr);
         for (const char* var : {"PATH", "PULSE_SERVER", "PIPEWIRE_REMOTE", "XDG_RUNTIME_DIR"}) {
             auto it = saved_.find(var);
             if (it != saved_.end())
@@ -344,6 +342,11 @@ class SystemSound : public TempDirTest {
         return args.substr(0, args.find('\n'));
     }
 
+    // A bell that counts its rings.
+    std::function<void()> countedBell() {
+        return [this] { ++bells_; };
+    }
+
     fs::path bin_;
     int bells_ = 0;
     std::map<std::string, std::string> saved_;
@@ -352,7 +355,7 @@ class SystemSound : public TempDirTest {
 TEST_F(SystemSound, ForegroundPlaysTheWavThroughThePlayerAndCleansUp) {
     fakePlayer("aplay");
     std::vector<int16_t> pcm = synthesiseTune(parseTune("T200 L8 CDE"), 22050);
-    SystemSoundDevice device;
+    SystemSoundDevice device(countedBell());
     device.playPcm(pcm, 22050, false);
 
     EXPECT_EQ(readFile(dir_ / "aplay.wav"), encodeWav(pcm, 22050));
@@ -366,7 +369,7 @@ TEST_F(SystemSound, PlayersArePreferredInOrder) {
     fakePlayer("aplay");
     fakePlayer("paplay");
     fakePlayer("pw-play");
-    SystemSoundDevice device;
+    SystemSoundDevice device(countedBell());
     device.playPcm({1000, -1000}, 8000, false);
     EXPECT_TRUE(fs::exists(dir_ / "pw-play.wav"));
     EXPECT_FALSE(fs::exists(dir_ / "paplay.wav"));
@@ -378,7 +381,7 @@ TEST_F(SystemSound, PlayersArePreferredInOrder) {
 
 TEST_F(SystemSound, BackgroundReturnsAtOnceAndIsReapedLater) {
     fakePlayer("paplay");
-    SystemSoundDevice device;
+    SystemSoundDevice device(countedBell());
     device.playPcm({1, 2, 3}, 8000, true);
     // Wait for the player to end; reaping removes its temporary file.
     for (int i = 0; i < 500 && device.playersRunning() > 0; ++i)
@@ -389,7 +392,7 @@ TEST_F(SystemSound, BackgroundReturnsAtOnceAndIsReapedLater) {
 }
 
 TEST_F(SystemSound, BellStandsInWhenPlayingIsImpossible) {
-    SystemSoundDevice device;
+    SystemSoundDevice device(countedBell());
     device.playPcm({1, 2}, 8000, false);  // no player at all
     EXPECT_EQ(bells_, 1);
 
@@ -411,7 +414,7 @@ TEST_F(SystemSound, NoSoundOutputMeansTheBellAndNoPlayer) {
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     fakePlayer("aplay");
     EXPECT_FALSE(soundOutputAvailable());
-    SystemSoundDevice device;
+    SystemSoundDevice device(countedBell());
     device.playPcm({1, 2}, 8000, false);
     EXPECT_EQ(bells_, 1);
     EXPECT_FALSE(fs::exists(dir_ / "aplay.wav"));
