@@ -146,7 +146,7 @@ constexpr const char* kPhoneTemplate = " (   )     -";
 
 Form1::Form1() : Form("Form1") {
     setCaption("Scrivex  -:-  Contacts DataBase");
-    move(0, 0, 80, 25);
+    move({0, 0, 25, 80});
     addControls(kControls);
     setMenu(kMenu);
     bindReactions();

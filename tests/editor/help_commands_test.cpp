@@ -294,7 +294,7 @@ TEST_F(HelpCommandsTest, WindowCommandsShowOneModelessWindowEach) {
         SCOPED_TRACE(c.letter);
         Form* first = nullptr;
         for (int time = 0; time < 2; ++time) {
-            h.run([&] { h.app().activate(ed()); });
+            h.run([&] { h.app().bringToFront(ed()); });
             h.press(altKey(c.menu));
             h.press(charKey(c.letter));
             Form* shown = c.window();
