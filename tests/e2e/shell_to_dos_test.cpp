@@ -51,7 +51,7 @@ TEST(ShellToDosEndToEnd, ShellRunsWithItsModesAndTheEditorComesBack) {
     EXPECT_EQ(modes, "ixon isig icanon echo <modes") << s.capture();
 
     // A terminal resized in the shell: the editor comes back drawn at the new size.
-    s.resize(100, 30);
+    s.resizeTo(30, 100);
     s.sendText("exit");
     s.sendKeys({"Enter"});
     ASSERT_TRUE(s.waitForText("Exit F9")) << s.capture();

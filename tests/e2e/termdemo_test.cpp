@@ -142,7 +142,7 @@ TEST_F(TermDemo, MouseReportsAndResizing) {
         session_->sendText(c.report);
         EXPECT_TRUE(waitForStatus(c.shown)) << c.shown << "\n" << session_->capture();
     }
-    session_->resize(30, 100);
+    session_->resizeTo(30, 100);
     EXPECT_TRUE(waitForStatus("Screen 100x30")) << session_->capture();
     // The maximised window follows: its frame's corner is at the new right edge.
     std::string screen = session_->capture();

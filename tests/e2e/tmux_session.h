@@ -127,7 +127,8 @@ class TmuxSession {
         return true;
     }
 
-    void resize(int rows, int cols) {
+    // Rows first, like every size in this code.
+    void resizeTo(int rows, int cols) {
         tmux({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y",
               std::to_string(rows)});
     }
