@@ -367,7 +367,7 @@ const CellBuffer& Application::compose() {
         frame_.resize(screenRows(), screenCols());
     Painter screen(frame_);
     const ScreenAppearance& look = appearance_;
-    auto colour = [&](int entry) { return static_cast<Colour>(look.get(entry)); };
+    auto colour = [&](int entry) { return lookColour(look, entry); };
     frame_.fill(Cell{static_cast<std::uint8_t>(look.get(look::Wallpaper)), colour(look::DesktopFg),
                      colour(look::DesktopBg)});
 

@@ -61,21 +61,21 @@ Rect Control::screenRect() const {
     return Rect{base.top + rect_.top, base.left + rect_.left, rect_.height, rect_.width};
 }
 
-int Control::foreColor() const {
-    return foreColor_ < 0 ? form_.foreColor() : foreColor_;
+Colour Control::foreColor() const {
+    return foreColor_ ? *foreColor_ : form_.foreColor();
 }
-int Control::backColor() const {
-    return backColor_ < 0 ? form_.backColor() : backColor_;
+Colour Control::backColor() const {
+    return backColor_ ? *backColor_ : form_.backColor();
 }
 
-void Control::setForeColor(int c) {
-    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+void Control::setForeColor(Colour c) {
+    if (!isColour(c)) throw PlatformError(kErrInvalidPropertyValue);
     foreColor_ = c;
     invalidate();
 }
 
-void Control::setBackColor(int c) {
-    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+void Control::setBackColor(Colour c) {
+    if (!isColour(c)) throw PlatformError(kErrInvalidPropertyValue);
     backColor_ = c;
     invalidate();
 }

@@ -80,11 +80,12 @@ class Control {
     // Position on the screen (through the containers and the form's client area).
     Rect screenRect() const;
 
-    // Colours 0 to 15; a control created with -1 takes its form's colours.
-    int foreColor() const;
-    int backColor() const;
-    void setForeColor(int c);
-    void setBackColor(int c);
+    // Until they are set, a control has its form's colours. Setting one outside 0 to 15
+    // raises error 380.
+    Colour foreColor() const;
+    Colour backColor() const;
+    void setForeColor(Colour c);
+    void setBackColor(Colour c);
 
     bool tabStop() const { return tabStop_; }
     void setTabStop(bool t) { tabStop_ = t; }
@@ -147,8 +148,8 @@ class Control {
   protected:
     // Asks for the screen to be composed again.
     void invalidate() const;
-    Colour fg() const { return static_cast<Colour>(foreColor()); }
-    Colour bg() const { return static_cast<Colour>(backColor()); }
+    Colour fg() const { return foreColor(); }
+    Colour bg() const { return backColor(); }
 
   private:
     Form& form_;
@@ -161,8 +162,8 @@ class Control {
     bool visible_ = true;
     bool enabled_ = true;
     Rect rect_;
-    int foreColor_ = -1;
-    int backColor_ = -1;
+    std::optional<Colour> foreColor_;  // empty: the form's
+    std::optional<Colour> backColor_;
     bool tabStop_ = true;
     int tabIndex_ = 0;
 };

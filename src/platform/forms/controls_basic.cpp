@@ -53,8 +53,8 @@ Colour textFg(const Control& c, Colour normal) {
 // --- Label ---
 
 void Label::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = textFg(*this, static_cast<Colour>(foreColor()));
+    Colour b = backColor();
+    Colour f = textFg(*this, foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     auto lines = wrapLines(caption(), width(), height() > 1);
     for (int r = 0; r < height() && r < static_cast<int>(lines.size()); ++r) {
@@ -74,7 +74,7 @@ void CommandButton::press() {
 }
 
 void CommandButton::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
+    Colour b = backColor();
     Colour f = textFg(*this, lookColour(look::ButtonFg));
     Colour a = enabled() ? lookColour(look::AccessKeyFg) : f;
     p.fill({0, 0, height(), width()}, ' ', f, b);
@@ -128,8 +128,8 @@ void CheckBox::setValue(int v) {
 }
 
 void CheckBox::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = textFg(*this, static_cast<Colour>(foreColor()));
+    Colour b = backColor();
+    Colour f = textFg(*this, foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     p.text(0, 0, value_ ? "[X]" : "[ ]", f, b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
@@ -168,8 +168,8 @@ void OptionButton::setValue(bool v) {
 }
 
 void OptionButton::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = textFg(*this, static_cast<Colour>(foreColor()));
+    Colour b = backColor();
+    Colour f = textFg(*this, foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     p.text(0, 0, value_ ? "(\x07)" : "( )", f, b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
@@ -216,8 +216,8 @@ bool OptionButton::handleMouse(const MouseEvent& m) {
 // --- Frame ---
 
 void Frame::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = textFg(*this, static_cast<Colour>(foreColor()));
+    Colour b = backColor();
+    Colour f = textFg(*this, foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
     if (!caption().empty()) {
@@ -243,8 +243,8 @@ void PictureBox::print(std::string_view cp437) {
 }
 
 void PictureBox::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = static_cast<Colour>(foreColor());
+    Colour b = backColor();
+    Colour f = foreColor();
     p.fill({0, 0, height(), width()}, ' ', f, b);
     int inset = 0;
     if (border_) {

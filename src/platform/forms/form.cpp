@@ -113,8 +113,8 @@ void Form::addControls(std::span<const ControlSpec> table) {
                    row.kind < ControlKind::DriveList) {
             c->setCaption(caption);
         }
-        if (row.fg >= 0) c->setForeColor(row.fg);
-        if (row.bg >= 0) c->setBackColor(row.bg);
+        if (row.fg.colour()) c->setForeColor(*row.fg.colour());
+        if (row.bg.colour()) c->setBackColor(*row.bg.colour());
         c->setTabIndex(row.tabIndex >= 0 ? row.tabIndex : static_cast<int>(controls_.size()));
         if (row.flags & cf::Hidden) c->setVisible(false);
         if (row.flags & cf::Disabled) c->setEnabled(false);
@@ -251,14 +251,14 @@ void Form::fitScreen() {
     if (left != rect_.left || top != rect_.top) moveTo(top, left);
 }
 
-void Form::setForeColor(int c) {
-    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+void Form::setForeColor(Colour c) {
+    if (!isColour(c)) throw PlatformError(kErrInvalidPropertyValue);
     foreColor_ = c;
     if (app_) app_->invalidate();
 }
 
-void Form::setBackColor(int c) {
-    if (c < 0 || c > 15) throw PlatformError(kErrInvalidPropertyValue);
+void Form::setBackColor(Colour c) {
+    if (!isColour(c)) throw PlatformError(kErrInvalidPropertyValue);
     backColor_ = c;
     if (app_) app_->invalidate();
 }
@@ -397,8 +397,8 @@ void Form::paintControl(const Control& c, const Painter& area) const {
 
 void Form::paint(Painter& screen, bool active) const {
     if (state_ == WindowState::Minimized || rect_.empty()) return;
-    Colour fore = static_cast<Colour>(foreColor_);
-    Colour back = static_cast<Colour>(backColor_);
+    Colour fore = foreColor_;
+    Colour back = backColor_;
     Point o = screen.origin();
     Rect local{rect_.top - o.row, rect_.left - o.col, rect_.height, rect_.width};
     if (style_.frame) {

@@ -36,6 +36,21 @@ inline constexpr unsigned AlignRight = 1u << 9;    // label
 inline constexpr unsigned AlignCentre = 1u << 10;  // label
 }  // namespace cf
 
+// The colour column of a control table: a colour 0 to 15, or -1 for the form's colours.
+// Tables are constants, so a value out of range fails the build.
+class TableColour {
+  public:
+    consteval TableColour(int value) : value_(value) {  // NOLINT: written as a bare number
+        if (value < -1 || !isColour(value < 0 ? 0 : value)) throw "colour outside -1 to 15";
+    }
+    std::optional<Colour> colour() const {
+        return value_ < 0 ? std::nullopt : std::optional<Colour>(static_cast<Colour>(value_));
+    }
+
+  private:
+    int value_;
+};
+
 // One row of a window's control table. Geometry is relative to the container.
 struct ControlSpec {
     ControlKind kind;
@@ -44,8 +59,8 @@ struct ControlSpec {
     const char* container;  // name of the frame or picture box that holds it; "" for the form
     int top, left, height, width;
     const char* caption = "";  // UTF-8 in the source; stored as code page 437
-    int fg = -1;               // -1: the form's colours
-    int bg = -1;
+    TableColour fg = -1;       // -1: the form's colours
+    TableColour bg = -1;
     int tabIndex = -1;  // -1: the row's position in the table
     unsigned flags = 0;
 };
@@ -127,10 +142,11 @@ class Form {
     WindowState windowState() const { return state_; }
     void setWindowState(WindowState s);
 
-    int foreColor() const { return foreColor_; }
-    int backColor() const { return backColor_; }
-    void setForeColor(int c);
-    void setBackColor(int c);
+    Colour foreColor() const { return foreColor_; }
+    Colour backColor() const { return backColor_; }
+    // A colour outside 0 to 15 raises error 380.
+    void setForeColor(Colour c);
+    void setBackColor(Colour c);
 
     CommandButton* defaultButton() const { return defaultButton_; }
     CommandButton* cancelButton() const { return cancelButton_; }
@@ -218,8 +234,8 @@ class Form {
     Rect rect_{0, 0, 10, 40};
     Rect normalRect_{0, 0, 10, 40};  // kept while minimised or maximised
     WindowState state_ = WindowState::Normal;
-    int foreColor_ = 0;
-    int backColor_ = 7;
+    Colour foreColor_ = 0;
+    Colour backColor_ = 7;
     bool loaded_ = false;
     bool visible_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -102,8 +102,8 @@ void ListBox::scrollIntoView() {
 }
 
 void ListBox::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = enabled() ? static_cast<Colour>(foreColor()) : lookColour(look::DisabledFg);
+    Colour b = backColor();
+    Colour f = enabled() ? foreColor() : lookColour(look::DisabledFg);
     p.fill({0, 0, height(), width()}, ' ', f, b);
     bool bar = listCount() > height();
     int textWidth = bar ? width() - 1 : width();
@@ -176,8 +176,8 @@ std::optional<Point> ListBox::caret() const {
 // --- Combo box ---
 
 void ComboBox::paint(Painter& p) const {
-    Colour b = static_cast<Colour>(backColor());
-    Colour f = enabled() ? static_cast<Colour>(foreColor()) : lookColour(look::DisabledFg);
+    Colour b = backColor();
+    Colour f = enabled() ? foreColor() : lookColour(look::DisabledFg);
     p.fill({0, 0, 1, width()}, ' ', f, b);
     Painter line = p.sub({0, 0, 1, width() - 1});
     if (hasFocus() && listIndex() >= 0) {

@@ -78,8 +78,7 @@ void TextBox::paintBars(Painter& p, const Rect& a) const {
 
 void TextBox::paint(Painter& p) const {
     sync();
-    const Colour textFg =
-        enabled() ? fg() : static_cast<Colour>(appearance().get(look::DisabledFg));
+    const Colour textFg = enabled() ? fg() : lookColour(look::DisabledFg);
     const Colour textBg = bg();
     if (border_) paintBorder(p, fg(), textBg);
 

@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/colour.h"
 #include "platform/base/geometry.h"
 
 namespace scrivex {
-
-// A colour of the PC text screen, 0 to 15 (0 black ... 7 light grey, 8 grey ... 15 bright white).
-using Colour = std::uint8_t;
 
 struct Cell {
     std::uint8_t ch = ' ';  // code page 437
