@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/base/errors.h"
+#include "platform/runtime/whole_file.h"
 
 namespace scrivex {
 
@@ -28,7 +29,8 @@ class DocumentTooLarge : public PlatformError {
 // socket) is refused with 75 "Path/File access error" before a byte is read. A missing file
 // raises 53, a missing folder 76, an unreadable file 70; a regular file longer than
 // kMaxDocumentBytes raises DocumentTooLarge.
-std::string loadDocumentFile(const std::string& path);
+// `stamp`, when given, gets the stamp of the file read (whole_file.h).
+std::string loadDocumentFile(const std::string& path, FileStamp* stamp = nullptr);
 
 // Replaces the file at `path` by `bytes` so that the old contents survive any failure
 // (replaceWholeFile in whole_file.h: a flushed temporary renamed over the old file, or the
@@ -36,6 +38,11 @@ std::string loadDocumentFile(const std::string& path);
 // followed to the file it names. On failure the error says why: 76 for a missing folder, 70
 // for a folder or file that may not be written, 61 for a full disk or a file size limit, 75
 // when the name is a folder.
-void saveDocumentFile(const std::string& path, std::string_view bytes);
+// Returns the stamp of the file written.
+FileStamp saveDocumentFile(const std::string& path, std::string_view bytes);
+
+// The bytes a save writes for the text `text`: the text and one CR LF, except where the CR
+// LF would take the file past kMaxDocumentBytes, so that every saved document opens again.
+std::string documentBytes(const std::string& text);
 
 }  // namespace scrivex

@@ -53,8 +53,11 @@ bool frmSDINotePad::QuerySaveChanges() {
     if (answer == mb::Cancel) return false;
     if (answer == mb::No) return true;
     // 5. Only a Save As cancelled in the middle stops the caller; a failed write does not.
+    // Nor does a save the user called off to keep a file changed on disk: the edits would
+    // be lost unsaved.
+    saveDeclined_ = false;
     mnuFileSave_Click();
-    return !unnamed(state);
+    return !unnamed(state) && !saveDeclined_;
 }
 
 void frmSDINotePad::mnuFileNew_Click() {
@@ -68,6 +71,8 @@ void frmSDINotePad::mnuFileNew_Click() {
     activeEdit().setText("");
     state.DocChanged = false;
     state.SearchText.clear();
+    state.DiskPath.clear();
+    state.DiskStamp = {};
 }
 
 void frmSDINotePad::mnuFileOpen_Click() {
@@ -121,7 +126,10 @@ bool frmSDINotePad::LoadDocument(const std::string& path) {
     // 2. to 7.
     BusyPointer busy(app());
     try {
-        activeEdit().setText(loadDocumentFile(path));
+        FileStamp stamp;
+        activeEdit().setText(loadDocumentFile(path, &stamp));
+        state.DiskPath = path;
+        state.DiskStamp = stamp;
         return true;
     } catch (const PlatformError& e) {
         // DocumentTooLarge carries "File is greater than 32K"; anything else the platform's text.
@@ -136,11 +144,25 @@ void frmSDINotePad::mnuFileSave_Click() {
         mnuFileSaveAs_Click();
         return;
     }
+    // Another program may have written the file since it was loaded or saved here: its
+    // work is not overwritten without asking.
+    const std::string path = documentPath(state.DocPath, state.DocName);
+    if (path == state.DiskPath) {
+        const FileStamp now = stampOf(path);
+        if (now.exists && now != state.DiskStamp &&
+            messageBox(withoutTrailingBlanks(state.DocName) + " has changed on disk. Overwrite it?",
+                       mb::YesNo, "Scrivex") != mb::Yes) {
+            saveDeclined_ = true;
+            return;
+        }
+    }
     // 2. to 6. The text goes to disk through a temporary file, so a write that fails keeps
-    // the last good copy; the document then still counts as changed.
+    // the last good copy; the document then still counts as changed. A text of 32,766 or
+    // 32,767 bytes goes without the added line end, which would make it too long to open.
     BusyPointer busy(app());
     try {
-        saveDocumentFile(documentPath(state.DocPath, state.DocName), activeEdit().text() + "\r\n");
+        state.DiskStamp = saveDocumentFile(path, documentBytes(activeEdit().text()));
+        state.DiskPath = path;
         state.DocChanged = false;
     } catch (const PlatformError& e) {
         messageBox(e.text() + "\r\rCan't save current file.", mb::OkOnly, "Scrivex");

@@ -16,6 +16,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/textbox.h"
+#include "platform/runtime/whole_file.h"
 
 namespace scrivex {
 
@@ -40,6 +41,10 @@ struct EditorState {
     // Entry i (1 = the most recently added) is RecentFile[i - 1]; RecentCount is 0 to 4.
     std::array<RecentEntry, 4> RecentFile;
     int RecentCount = 0;
+    // The file as the document last loaded or saved it, so a save notices when another
+    // program has written it since; DiskPath is empty for a document from no file.
+    std::string DiskPath;
+    FileStamp DiskStamp;
 };
 
 class frmSDINotePad : public Form {
@@ -137,6 +142,9 @@ class frmSDINotePad : public Form {
 
   private:
     void bindMenu();
+    // Set by Save when the user chose to keep a file that changed on disk, so that the save
+    // question does not drop the edits as if they had been saved.
+    bool saveDeclined_ = false;
 };
 
 // left or top of a window centred on the screen: (screen - window) / 2 rounded to the nearest

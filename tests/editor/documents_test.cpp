@@ -154,6 +154,59 @@ TEST_F(DocumentsTest, SavingWritesTheTextAndOneAddedLineEnd) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"DOC.TXT"}) << "no temporary file is left";
 }
 
+// The added line end is left out where it would make the file too long to open again.
+TEST_F(DocumentsTest, ASaveNeverMakesAFileTooLongToOpen) {
+    struct Case {
+        std::size_t loaded;
+        std::size_t saved;
+    };
+    for (const Case c :
+         {Case{32764, 32766}, Case{32765, 32767}, Case{32766, 32766}, Case{32767, 32767}}) {
+        writeFile(dir / "NEAR.TXT", std::string(c.loaded, 'x'));
+        openByDialog("NEAR.TXT");
+        h.press(key::F(4));
+        EXPECT_EQ(readFile(dir / "NEAR.TXT").size(), c.saved) << c.loaded;
+        openByDialog("NEAR.TXT");
+        EXPECT_EQ(ed().activeEdit().text().size(), c.saved) << c.loaded;
+    }
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// Another program writes the file after it was opened: Save asks before replacing that
+// work; No keeps it and the document stays changed, Yes writes.
+TEST_F(DocumentsTest, AFileChangedOnDiskIsNotOverwrittenUnasked) {
+    writeFile(dir / "DOC.TXT", "mine");
+    openByDialog("DOC.TXT");
+    h.type("edit ");
+    writeFile(dir / "DOC.TXT", "theirs, longer");
+    answerChar('n');
+    h.press(key::F(4));
+    ASSERT_EQ(messages(), std::vector<std::string>{"DOC.TXT has changed on disk. Overwrite it?"});
+    EXPECT_EQ(h.dialogs()[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(h.dialogs()[0].title, "Scrivex");
+    EXPECT_EQ(readFile(dir / "DOC.TXT"), "theirs, longer");
+    EXPECT_TRUE(st().DocChanged);
+
+    // Leaving: Yes to the save question, No to overwriting: the program stays with the edits.
+    answerKey(key::Enter);  // the exit question
+    answerChar('y');
+    answerChar('n');
+    h.press(key::F(9));
+    EXPECT_FALSE(h.ended());
+    EXPECT_EQ(ed().activeEdit().text(), "edit mine");
+
+    answerChar('y');
+    h.press(key::F(4));
+    EXPECT_EQ(readFile(dir / "DOC.TXT"), "edit mine\r\n");
+    EXPECT_FALSE(st().DocChanged);
+    // Our own save is no change by another program, nor is a file saved under a new name.
+    const std::size_t asked = h.dialogs().size();
+    h.type("more ");
+    h.press(key::F(4));
+    EXPECT_EQ(h.dialogs().size(), asked);
+    EXPECT_EQ(readFile(dir / "DOC.TXT"), "edit more mine\r\n");
+}
+
 TEST_F(DocumentsTest, OpenCancelledAsksNothingAndChangesNothing) {
     h.type("unsaved");
     ASSERT_TRUE(st().DocChanged);

@@ -130,10 +130,12 @@ class TuneParser {
         return static_cast<int>(value);
     }
 
+    // Each dot checks the limit, so no run of dots can make a length infinite.
     double dotted(double ms) {
         while (pos_ < text_.size() && text_[pos_] == '.') {
             ms *= 1.5;
             ++pos_;
+            if (ms > kMaxTuneMs) illegal();
         }
         return ms;
     }
@@ -142,10 +144,18 @@ class TuneParser {
     double lengthMs(int length) const { return 240000.0 / (length * tempo_); }
 
     void tone(double frequency, double ms) {
+        addTime(ms);
         double sound = ms * articulation_;
         tune_.notes.push_back({frequency, sound, ms - sound});
     }
-    void rest(double ms) { tune_.notes.push_back({0, 0, ms}); }
+    void rest(double ms) {
+        addTime(ms);
+        tune_.notes.push_back({0, 0, ms});
+    }
+    void addTime(double ms) {
+        totalMs_ += ms;
+        if (totalMs_ > kMaxTuneMs) illegal();
+    }
 
     std::string_view text_;
     size_t pos_ = 0;
@@ -154,6 +164,7 @@ class TuneParser {
     int length_ = 4;
     int octave_ = 4;
     double articulation_ = 7.0 / 8.0;
+    double totalMs_ = 0;
 };
 
 }  // namespace
@@ -177,6 +188,12 @@ std::vector<int16_t> synthesiseTune(const Tune& tune, int sampleRate) {
     constexpr double kRampMs = 3;
     std::vector<int16_t> pcm;
     if (sampleRate <= 0) return pcm;
+    // A tune built by hand gets the parser's bound too: its samples are held in memory.
+    const double total = tune.durationMs();
+    if (!(total <= kMaxTuneMs)) illegal();
+    for (const TuneNote& note : tune.notes) {
+        if (!(note.soundMs >= 0 && note.silenceMs >= 0)) illegal();
+    }
     auto sampleAt = [&](double ms) {
         return static_cast<size_t>(std::llround(ms * sampleRate / 1000));
     };

@@ -29,9 +29,14 @@ struct Tune {
 //   Nn  note number 0-84 (0 rests, 1 is C of octave 0)  Pn, Rn  pause of length n
 //   .   after a note or pause: each dot makes it half as long again
 //   MN MS ML  the tone fills 7/8, 3/4 or all of a note  MB MF  background / foreground
-// Blanks and ';' separate; lower case is accepted. Anything else, and any number out of its
-// range, raises PlatformError 5 "Illegal function call".
+// Blanks and ';' separate; lower case is accepted. Anything else, any number out of its
+// range, and a note or a whole tune longer than kMaxTuneMs (dots can make a length grow
+// without end) raise PlatformError 5 "Illegal function call".
 Tune parseTune(std::string_view mml);
+
+// Ten minutes: the longest note and the longest tune, which bounds the memory that
+// synthesising it takes (about 26 MB at 22,050 samples a second).
+inline constexpr double kMaxTuneMs = 10 * 60 * 1000;
 
 // The frequency of note number n (1 to 84): C of octave 3 (n 37) is 261.63 Hz, A above it
 // is 440 Hz.
@@ -39,7 +44,8 @@ double noteFrequency(int noteNumber);
 
 // Mono 16-bit PCM of the tune: a square wave for each tone, with a short linear attack and
 // release so notes start and end without clicks, and exact zeros for silence. Note edges
-// fall on the nearest sample of the running time, so long tunes do not drift.
+// fall on the nearest sample of the running time, so long tunes do not drift. A tune longer
+// than kMaxTuneMs, or with a negative or undefined length, raises 5 "Illegal function call".
 std::vector<int16_t> synthesiseTune(const Tune& tune, int sampleRate = 22050);
 
 }  // namespace scrivex

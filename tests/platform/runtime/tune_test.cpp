@@ -196,6 +196,51 @@ TEST(TuneParse, InvalidCommandsAreIllegalFunctionCalls) {
     }
 }
 
+// A whole note at T32 lasts 7.5 s; ten dots make 432 s, eleven 649 s. Eighty whole notes
+// fill the ten minutes exactly.
+TEST(TuneParse, NotesAndTunesLongerThanTenMinutesAreRefused) {
+    std::string eighty = "T32L1";
+    for (int i = 0; i < 80; ++i) eighty += "N0";
+    struct Case {
+        std::string mml;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"T32L1C" + std::string(10, '.'), true},
+        {"T32L1C" + std::string(11, '.'), false},
+        {"C" + std::string(38, '.'), false},
+        {"P1" + std::string(5000, '.'), false},
+        {eighty, true},
+        {eighty + "P64", false},
+        {eighty.substr(0, eighty.size() - 2) + "C1", true},
+        {eighty + "C64", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mml.substr(0, 40));
+        try {
+            Tune t = parseTune(c.mml);
+            EXPECT_TRUE(c.accepted) << t.durationMs();
+            EXPECT_LE(t.durationMs(), kMaxTuneMs);
+        } catch (const PlatformError& e) {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_EQ(e.number(), 5);
+        }
+    }
+    // A tune built by hand is held to the same bound before any sample is made.
+    Tune tooLong;
+    tooLong.notes = {{440, kMaxTuneMs, 1}};
+    Tune undefined;
+    undefined.notes = {{440, std::nan(""), 0}};
+    for (const Tune& t : {tooLong, undefined}) {
+        try {
+            synthesiseTune(t, 8000);
+            ADD_FAILURE() << "synthesised";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(e.number(), 5);
+        }
+    }
+}
+
 TEST(TuneParse, AlarmTuneIsSeventeenSixteenths) {
     Tune t = parseTune(kAlarmTune);
     // Octave 4 begins an octave above middle C.
