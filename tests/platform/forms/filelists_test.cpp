@@ -402,15 +402,23 @@ TEST_F(FileListsTest, MouseOpensFoldersAndChoosesDrives) {
     EXPECT_EQ(changes, 1);
 }
 
+// Permission bits do not stop root: the lists run in a child that has given up root's
+// rights and answers with the number of the first check that failed.
 TEST_F(FileListsTest, UnreadableFolderRaisesPermissionDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     folder("locked");
+    ::chmod(dir_.c_str(), 0755);
     fs::permissions(dir_ + "/locked", fs::perms::none);
     DirList& d = dirs();
     d.setPath(dir_);
-    EXPECT_EQ(errorOf([&] { d.setPath("locked"); }), kErrPermissionDenied);
-    EXPECT_EQ(errorOf([&] { files().setPath(dir_ + "/locked"); }), kErrPermissionDenied);
-    EXPECT_EQ(d.path(), dir_);
+    const int failed = testing_files::inChild(
+        [&] {
+            if (errorOf([&] { d.setPath("locked"); }) != kErrPermissionDenied) return 1;
+            if (errorOf([&] { files().setPath(dir_ + "/locked"); }) != kErrPermissionDenied)
+                return 2;
+            return d.path() == dir_ ? 0 : 3;
+        },
+        /*asNobody=*/true);
+    EXPECT_EQ(failed, 0);
 }
 
 TEST_F(FileListsTest, DriveListChoosesAndRemembersDirectories) {

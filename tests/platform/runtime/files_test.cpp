@@ -228,22 +228,37 @@ TEST_F(FilesTest, MissingFileAndMissingFolder) {
     EXPECT_EQ(files().freeFile(), 1);  // nothing was left half-open
 }
 
+// Permission bits do not stop root, so the checks run in a child that has given up root's
+// rights (as anyone else it runs as it is); it answers with the number of the first check
+// that failed.
 TEST_F(FilesTest, ReadOnlyFolderRefusesNewFiles) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    ::chmod(dir_.c_str(), 0755);
     fs::create_directory(path("ro"));
     put("ro/existing.dat", "abcd");
     chmod(path("ro/existing.dat").c_str(), 0444);
     chmod(path("ro").c_str(), 0555);
-    EXPECT_EQ(errorOf([&] { files().open(path("ro/new.txt"), FileMode::Output); }),
-              kErrPermissionDenied);
-    EXPECT_EQ(errorOf([&] { files().open(path("ro/new.dat"), FileMode::Random, 4); }),
-              kErrPermissionDenied);
-    // A read-only random file can still be read; writing it is refused.
-    int f = files().open(path("ro/existing.dat"), FileMode::Random, 4);
-    EXPECT_EQ(files().readRecord(f, 1), "abcd");
-    EXPECT_EQ(errorOf([&] { files().writeRecord(f, 1, "wxyz"); }), kErrPermissionDenied);
-    files().close(f);
-    EXPECT_EQ(errorOf([&] { deleteFile(path("ro/existing.dat")); }), kErrPermissionDenied);
+    const int failed = testing_files::inChild(
+        [&] {
+            if (errorOf([&] { files().open(path("ro/new.txt"), FileMode::Output); }) !=
+                kErrPermissionDenied)
+                return 1;
+            if (errorOf([&] { files().open(path("ro/new.dat"), FileMode::Random, 4); }) !=
+                kErrPermissionDenied)
+                return 2;
+            // A read-only random file can still be read; writing it is refused.
+            int f = files().open(path("ro/existing.dat"), FileMode::Random, 4);
+            if (files().readRecord(f, 1) != "abcd") return 3;
+            if (errorOf([&] { files().writeRecord(f, 1, "wxyz"); }) != kErrPermissionDenied)
+                return 4;
+            files().close(f);
+            if (errorOf([&] { deleteFile(path("ro/existing.dat")); }) != kErrPermissionDenied)
+                return 5;
+            return 0;
+        },
+        /*asNobody=*/true);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(contents("ro/existing.dat"), "abcd");
+    EXPECT_EQ(fs::directory_iterator(path("ro"))->path().filename(), "existing.dat");
 }
 
 // The program's own files (settings, contacts) are opened through the table: whatever stands
