@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan run test test-asan bench install deb clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build build-asan run test test-asan bench install deb fuzz clean
 
 all: build
 
@@ -43,5 +45,19 @@ install: build
 deb: build
 	cd build && cpack -G DEB
 
+# Each libFuzzer harness (fuzz/) runs for FUZZ_SECONDS, from its seeds and the corpus that
+# earlier runs grew in build-fuzz/corpus; a finding stops the target with the crash file.
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSCRIVEX_FUZZ=ON -DSCRIVEX_TESTS=OFF -DSCRIVEX_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target scrivex_fuzzers
+	@set -e; for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p build-fuzz/corpus/$$name build-fuzz/findings; \
+	  echo "== $$name: $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/findings/$$name- \
+	    build-fuzz/corpus/$$name $$([ -d fuzz/seeds/$$name ] && echo fuzz/seeds/$$name); \
+	done
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
