@@ -136,6 +136,14 @@ void ContactDatabase::openFile() {
         throw;
     }
     fd_ = fd;
+    // A purge or sort killed part-way may have left its new file or link: with the lock held
+    // no one else is making them now.
+    try {
+        removeLeftovers(followLinks(dataPath_));
+        removeLeftovers(followLinks(backupPath_));
+    } catch (const PlatformError&) {
+        // A loop of links: the purge will say so; the data file itself is open.
+    }
 }
 
 void ContactDatabase::OpenDatabase() {
@@ -267,7 +275,7 @@ void ContactDatabase::purge() {
     rebuilt.flush();
 
     std::string backup = followLinks(backupPath_);
-    std::string linkName = folderOf(backup) + "/.Contact.BAK.link";
+    std::string linkName = folderOf(backup) + "/." + backup.substr(backup.rfind('/') + 1) + ".link";
     ::unlink(linkName.c_str());
     if (::link(target.c_str(), linkName.c_str()) == 0) {
         if (::rename(linkName.c_str(), backup.c_str()) != 0) {

@@ -1,5 +1,6 @@
 #include "contacts/safe_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +32,23 @@ std::string followLinks(std::string path) {
         path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
     }
     raiseError(kErrPathFileAccess);
+}
+
+void removeLeftovers(const std::string& target) {
+    std::string folder = folderOf(target);
+    std::string stem = "." + nameOf(target) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string_view name(e->d_name);
+        if (!name.starts_with(stem)) continue;
+        std::string_view rest = name.substr(stem.size());
+        bool temporary = rest.ends_with(".tmp") && rest.size() > 4 &&
+                         rest.substr(0, rest.size() - 4).find_first_not_of("0123456789") ==
+                             std::string_view::npos;
+        if (temporary || rest == "link") ::unlink((folder + "/" + std::string(name)).c_str());
+    }
+    ::closedir(dir);
 }
 
 void flushFolder(const std::string& folder) {

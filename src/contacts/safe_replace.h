@@ -44,6 +44,11 @@ class ReplacementFile {
     int fd_ = -1;
 };
 
+// Removes what replacements of `target` left behind when their process was killed: the
+// hidden files beside it that ReplacementFile and a link made for it are named after it.
+// Only for a caller that alone may replace `target` (one that holds its lock).
+void removeLeftovers(const std::string& target);
+
 // Flushes a folder, so that names made or renamed in it last. A folder that cannot be opened
 // or flushed is let go: the files themselves are already on the disk.
 void flushFolder(const std::string& folder);

@@ -429,6 +429,16 @@ TEST_F(ContactDatabaseTest, SortOfAReadOnlyFileIsRefused) {
     EXPECT_EQ(namesIn(readFile(dat())), (std::vector<std::string>{"b", "a"}));
 }
 
+TEST_F(ContactDatabaseTest, OpeningClearsWhatAKilledPurgeOrSortLeftBehind) {
+    writeRecords({record("Ann")});
+    for (const char* name : {".Contact.DAT.123456.tmp", ".Contact.BAK.link", ".Contact.BAK.77.tmp",
+                             ".Contact.DAT.notes", "Contact.DAT.1.tmp"})
+        writeFile(dir / name, "x");
+    db.OpenDatabase();
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{".Contact.DAT.notes", "Contact.DAT", "Contact.DAT.1.tmp"}));
+}
+
 // --- Kills in the middle ---
 
 // Every record of `original` is in the data file or the backup, and the data file is whole:
