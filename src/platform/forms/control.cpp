@@ -3,6 +3,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/pcchar.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/form.h"
 
 namespace scrivex {
@@ -95,15 +96,7 @@ bool Control::canTakeFocus() const {
 }
 
 char Control::accessKey() const {
-    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
-        if (caption_[i] != '&') continue;
-        if (caption_[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(upperCaseChar(static_cast<unsigned char>(caption_[i + 1])));
-    }
-    return 0;
+    return accessKeyOf(caption_);
 }
 
 void Control::fireClick() {

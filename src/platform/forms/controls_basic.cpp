@@ -3,6 +3,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/form.h"
@@ -16,31 +17,17 @@ namespace {
 // last blank that fits when a line is too long.
 std::vector<std::string> wrapLines(const std::string& s, int width, bool wrap) {
     std::vector<std::string> out;
-    std::string line;
-    auto flush = [&] {
-        if (!wrap || width <= 0) {
-            out.push_back(line);
-            line.clear();
-            return;
+    for (std::string line : splitLines(s)) {
+        if (wrap && width > 0) {
+            while (captionWidth(line) > width) {
+                std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
+                if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(width);
+                out.push_back(line.substr(0, cut));
+                line.erase(0, cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+            }
         }
-        while (captionWidth(line) > width) {
-            std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
-            if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(width);
-            out.push_back(line.substr(0, cut));
-            line.erase(0, cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
-        }
-        out.push_back(line);
-        line.clear();
-    };
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' || s[i] == '\n') {
-            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-            flush();
-        } else {
-            line += s[i];
-        }
+        out.push_back(std::move(line));
     }
-    flush();
     return out;
 }
 

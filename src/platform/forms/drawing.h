@@ -1,5 +1,5 @@
-// Drawing helpers shared by the controls: the appearance table's colours, raised or flat
-// borders and scroll bars.
+// Drawing helpers shared by the controls: the appearance table's colours and the one border
+// (raised with the 3-D look, flat without). The scroll bar is scroll_bar.h.
 #pragma once
 
 #include <string_view>
@@ -20,15 +20,5 @@ inline Colour lookColour(const ScreenAppearance& look, int entry) {
 // A border around `r`: with the 3-D look a light top-left and a dark bottom-right edge
 // (raised), otherwise a single line in `flatFg`.
 void borderBox(Painter& p, const ScreenAppearance& look, const Rect& r, Colour flatFg, Colour bg);
-
-// Scroll bars in the appearance table's colours: arrows at both ends, a shaded track and a
-// thumb at `pos` of `range` (range <= 0 draws no thumb).
-void verticalScrollBar(Painter& p, const ScreenAppearance& look, int col, int top, int height,
-                       int pos, int range);
-void horizontalScrollBar(Painter& p, const ScreenAppearance& look, int row, int left, int width,
-                         int pos, int range);
-
-// Cells that a caption with "&" marks takes on the screen.
-int captionWidth(std::string_view cp437);
 
 }  // namespace scrivex

@@ -3,6 +3,7 @@
 
 #include "platform/base/pcchar.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_menu_state.h"

@@ -7,6 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/painter.h"
+#include "platform/forms/scroll_bar.h"
 
 namespace scrivex {
 
@@ -101,6 +102,15 @@ void ListBox::scrollIntoView() {
     invalidate();
 }
 
+namespace {
+
+// The bar at the right of a list of `count` items that shows `height` of them from `top`.
+ScrollBar listBar(int height, int top, int count) {
+    return ScrollBar(ScrollBar::Axis::Vertical, height, top, count - height);
+}
+
+}  // namespace
+
 void ListBox::paint(Painter& p) const {
     Colour b = backColor();
     Colour f = enabled() ? foreColor() : lookColour(look::DisabledFg);
@@ -119,9 +129,7 @@ void ListBox::paint(Painter& p) const {
         Painter line = p.sub({r, 0, 1, textWidth});
         line.text(0, 0, items_[i], ifg, ib);
     }
-    if (bar)
-        verticalScrollBar(p, appearance(), width() - 1, 0, height(), topIndex_,
-                          listCount() - height());
+    if (bar) listBar(height(), topIndex_, listCount()).paint(p, appearance(), 0, width() - 1);
 }
 
 bool ListBox::handleKey(const KeyEvent& k) {
@@ -143,12 +151,7 @@ bool ListBox::handleMouse(const MouseEvent& m) {
         return true;
     }
     if (bar && m.col == width() - 1 && m.kind == K::Press) {
-        if (m.row == 0)
-            --topIndex_;
-        else if (m.row == height() - 1)
-            ++topIndex_;
-        else
-            topIndex_ += m.row < height() / 2 ? -height() : height();
+        topIndex_ += listBar(height(), topIndex_, listCount()).scrollFor(m.row, height());
         topIndex_ = std::clamp(topIndex_, 0, std::max(0, listCount() - height()));
         invalidate();
         return true;

@@ -3,6 +3,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/errors.h"
 #include "platform/base/pcchar.h"
+#include "platform/forms/caption_text.h"
 
 namespace scrivex {
 
@@ -17,16 +18,7 @@ std::string MenuItem::keyText() const {
 }
 
 char MenuItem::accessKey() const {
-    std::string l = label();
-    for (std::size_t i = 0; i + 1 < l.size(); ++i) {
-        if (l[i] != '&') continue;
-        if (l[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(upperCaseChar(static_cast<unsigned char>(l[i + 1])));
-    }
-    return 0;
+    return accessKeyOf(label());
 }
 
 void MenuBar::build(std::span<const MenuSpec> table) {

@@ -8,6 +8,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/pcchar.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/textbox.h"
@@ -15,20 +16,6 @@
 namespace scrivex {
 
 namespace {
-
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    return lines;
-}
 
 struct ButtonDef {
     const char* caption;
@@ -46,13 +33,6 @@ std::vector<ButtonDef> buttonsOf(int style) {
         default:
             return {{"OK", mb::Ok}};
     }
-}
-
-std::string shownCaption(const char* c) {
-    std::string s;
-    for (const char* p = c; *p; ++p)
-        if (*p != '&') s += *p;
-    return s;
 }
 
 // A window of buttons in a row at its foot, answering with the button pressed. Arrows move
@@ -110,7 +90,7 @@ class ButtonDialog : public Form {
         }
         if (code >= 'A' && code <= 'Z') {
             for (std::size_t j = 0; j < defs_.size(); ++j) {
-                std::string s = shownCaption(defs_[j].caption);
+                std::string s = parseCaption(defs_[j].caption).shown;
                 char letter = buttons_[j]->accessKey();
                 if (!letter && !s.empty()) letter = static_cast<char>(upperCaseChar(s[0]));
                 if (letter == code) {
@@ -128,18 +108,6 @@ class ButtonDialog : public Form {
     int answer_ = 0;
     int cancelAnswer_ = 0;
 };
-
-// A message is shown as it is: an "&" in it ("Time & Date", a file named "A&B.TXT") is a
-// character, not the mark of an access key, so it is doubled for the label.
-std::string literalCaption(const std::string& line) {
-    std::string out;
-    out.reserve(line.size());
-    for (char c : line) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
 
 int displayWidth(const std::vector<std::string>& lines) {
     int w = 0;
@@ -202,6 +170,8 @@ int messageBox(std::string_view text, int style, std::string_view title) {
                         texts.back().c_str()});
     }
     box.addControls(rows);
+    // A message shows as it is: an "&" in it ("Time & Date", a file "A&B.TXT") is a
+    // character, not the mark of an access letter.
     for (std::size_t i = 0; i < lines.size(); ++i)
         box.get<Label>("lblText", static_cast<int>(i)).setCaption(literalCaption(lines[i]));
     box.addButtons(height - 3, width - 2);
@@ -212,7 +182,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     shown.text = std::string(text);
     shown.title = caption;
     shown.style = style;
-    for (const auto& d : defs) shown.buttons.push_back(shownCaption(d.caption));
+    for (const auto& d : defs) shown.buttons.push_back(parseCaption(d.caption).shown);
     runWatched(a, box, shown);
     return box.answer();
 }

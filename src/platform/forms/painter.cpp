@@ -1,5 +1,7 @@
 #include "platform/forms/painter.h"
 
+#include "platform/forms/caption_text.h"
+
 namespace scrivex {
 
 Painter::Painter(CellBuffer& buffer, Point origin, Rect clip)
@@ -29,19 +31,10 @@ int Painter::text(int row, int col, std::string_view cp437, Colour fg, Colour bg
 
 int Painter::caption(int row, int col, std::string_view cp437, Colour fg, Colour bg,
                      Colour accessFg) {
-    bool marked = false;
-    for (std::size_t i = 0; i < cp437.size(); ++i) {
-        unsigned char c = cp437[i];
-        if (c == '&' && i + 1 < cp437.size()) {
-            ++i;
-            c = cp437[i];
-            if (c != '&' && !marked) {
-                marked = true;
-                put(row, col++, c, accessFg, bg);
-                continue;
-            }
-        }
-        put(row, col++, c, fg, bg);
+    CaptionParts parts = parseCaption(cp437);
+    for (std::size_t i = 0; i < parts.shown.size(); ++i) {
+        bool access = static_cast<int>(i) == parts.accessAt;
+        put(row, col++, static_cast<unsigned char>(parts.shown[i]), access ? accessFg : fg, bg);
     }
     return col;
 }

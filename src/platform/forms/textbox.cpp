@@ -455,36 +455,28 @@ void TextBox::scrollCols(int delta) {
     invalidate();
 }
 
-namespace {
-
-// The scroll that a press on cell i of a bar of `length` cells asks for: one step on the
-// arrows at its ends, a page on the track either side of the thumb, nothing on the thumb.
-int barScroll(int i, int length, int thumb, int page) {
-    if (i == 0) return -1;
-    if (i == length - 1) return 1;
-    if (i < thumb) return -page;
-    if (i > thumb) return page;
-    return 0;
+ScrollBar TextBox::verticalBar() const {
+    const Rect a = textArea();
+    const int maxRow = std::max(0, layout_->lineCount() - std::max(1, a.height));
+    return ScrollBar(ScrollBar::Axis::Vertical, a.height, firstRow_, std::max(maxRow, firstRow_));
 }
 
-}  // namespace
+ScrollBar TextBox::horizontalBar() const {
+    const Rect a = textArea();
+    const int maxCol = std::max(0, layout_->widest() + 1 - std::max(1, a.width));
+    return ScrollBar(ScrollBar::Axis::Horizontal, a.width, firstCol_, std::max(maxCol, firstCol_));
+}
 
 bool TextBox::handleBarPress(const MouseEvent& m) {
     const Rect a = textArea();
     if (hasVBar() && m.col == a.right() && m.row >= a.top && m.row < a.bottom()) {
-        const int rows = std::max(1, a.height);
-        const int i = m.row - a.top;
-        const int thumb =
-            scrollThumbIndex(a.height, firstRow_, std::max(0, layout_->lineCount() - rows));
-        if (int delta = barScroll(i, a.height, thumb, rows)) scrollRows(delta);
+        if (int delta = verticalBar().scrollFor(m.row - a.top, std::max(1, a.height)))
+            scrollRows(delta);
         return true;
     }
     if (hasHBar() && m.row == a.bottom() && m.col >= a.left && m.col < a.right()) {
-        const int cols = std::max(1, a.width);
-        const int i = m.col - a.left;
-        const int thumb = scrollThumbIndex(a.width, firstCol_,
-                                           std::max({0, layout_->widest() + 1 - cols, firstCol_}));
-        if (int delta = barScroll(i, a.width, thumb, cols)) scrollCols(delta);
+        if (int delta = horizontalBar().scrollFor(m.col - a.left, std::max(1, a.width)))
+            scrollCols(delta);
         return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/control.h"
+#include "platform/forms/scroll_bar.h"
 #include "platform/forms/textbox_layout.h"
 #include "platform/forms/undo_history.h"
 
@@ -121,6 +122,9 @@ class TextBox : public Control {
     void selectWordAt(int pos);
     void scrollRows(int delta);
     void scrollCols(int delta);
+    // The bars as they stand: the vertical one over the rows, the horizontal over the columns.
+    ScrollBar verticalBar() const;
+    ScrollBar horizontalBar() const;
     bool handleBarPress(const MouseEvent& m);
     void paintBars(Painter& p, const Rect& area) const;
     void paintBorder(Painter& p, Colour fgc, Colour bgc) const;

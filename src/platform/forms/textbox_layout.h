@@ -62,14 +62,4 @@ inline int cellWidth(unsigned char c, int col) {
     return c == '\t' ? TextLayout::kTabWidth - col % TextLayout::kTabWidth : 1;
 }
 
-// Where the thumb stands on a bar of `length` cells (arrows at both ends), for `value` in
-// 0..maxValue. Returns -1 when the bar has no room for a track.
-inline int scrollThumbIndex(int length, int value, int maxValue) {
-    const int track = length - 2;
-    if (track < 1) return -1;
-    if (maxValue <= 0) return 1;
-    value = std::clamp(value, 0, maxValue);
-    return 1 + static_cast<int>(static_cast<long long>(value) * (track - 1) / maxValue);
-}
-
 }  // namespace scrivex

@@ -3,22 +3,12 @@
 #include <vector>
 
 #include "platform/forms/appearance.h"
-#include "platform/forms/application.h"
+#include "platform/forms/drawing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/painter.h"
 #include "platform/forms/textbox.h"
 
 namespace scrivex {
-
-namespace {
-constexpr std::uint8_t kArrowUp = 24;
-constexpr std::uint8_t kArrowDown = 25;
-constexpr std::uint8_t kArrowRight = 26;
-constexpr std::uint8_t kArrowLeft = 27;
-constexpr std::uint8_t kTrack = 176;
-constexpr std::uint8_t kThumb = 219;
-
-}  // namespace
 
 std::optional<Point> TextBox::caret() const {
     sync();
@@ -34,46 +24,15 @@ std::optional<Point> TextBox::caret() const {
 }
 
 void TextBox::paintBorder(Painter& p, Colour fgc, Colour bgc) const {
-    p.box({0, 0, height(), width()}, fgc, bgc);
-    if (!appearance().threeD()) return;
-    // Raised: light upper and left edges, dark lower and right edges.
-    for (int c = 0; c < width(); ++c) {
-        p.shade(0, c, 15, bgc);
-        p.shade(height() - 1, c, 8, bgc);
-    }
-    for (int r = 1; r < height() - 1; ++r) {
-        p.shade(r, 0, 15, bgc);
-        p.shade(r, width() - 1, 8, bgc);
-    }
+    borderBox(p, appearance(), {0, 0, height(), width()}, fgc, bgc);
 }
 
 void TextBox::paintBars(Painter& p, const Rect& a) const {
     const ScreenAppearance& look = appearance();
-    const Colour sf = static_cast<Colour>(look.get(look::ScrollFg));
-    const Colour sb = static_cast<Colour>(look.get(look::ScrollBg));
-    if (hasVBar() && a.height > 0) {
-        const int x = a.right();
-        const int maxRow = std::max(0, layout_->lineCount() - std::max(1, a.height));
-        const int thumb = scrollThumbIndex(a.height, firstRow_, std::max(maxRow, firstRow_));
-        for (int i = 0; i < a.height; ++i) {
-            std::uint8_t ch = i == thumb ? kThumb : kTrack;
-            if (a.height >= 2 && i == 0) ch = kArrowUp;
-            if (a.height >= 2 && i == a.height - 1) ch = kArrowDown;
-            p.put(a.top + i, x, ch, sf, sb);
-        }
-    }
-    if (hasHBar() && a.width > 0) {
-        const int y = a.bottom();
-        const int maxCol = std::max(0, layout_->widest() + 1 - std::max(1, a.width));
-        const int thumb = scrollThumbIndex(a.width, firstCol_, std::max(maxCol, firstCol_));
-        for (int i = 0; i < a.width; ++i) {
-            std::uint8_t ch = i == thumb ? kThumb : kTrack;
-            if (a.width >= 2 && i == 0) ch = kArrowLeft;
-            if (a.width >= 2 && i == a.width - 1) ch = kArrowRight;
-            p.put(y, a.left + i, ch, sf, sb);
-        }
-    }
-    if (hasVBar() && hasHBar()) p.put(a.bottom(), a.right(), ' ', sf, sb);
+    if (hasVBar() && a.height > 0) verticalBar().paint(p, look, a.top, a.right());
+    if (hasHBar() && a.width > 0) horizontalBar().paint(p, look, a.bottom(), a.left);
+    if (hasVBar() && hasHBar())
+        p.put(a.bottom(), a.right(), ' ', lookColour(look::ScrollFg), lookColour(look::ScrollBg));
 }
 
 void TextBox::paint(Painter& p) const {

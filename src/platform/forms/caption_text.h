@@ -1,0 +1,30 @@
+// The text of captions and messages, read the same way by every control, menu and box: an
+// "&" marks the access letter that follows it, "&&" stands for one "&", and lines end at
+// CR, at LF or at CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrivex {
+
+struct CaptionParts {
+    std::string shown;  // the text as it appears, without its marks
+    int accessAt = -1;  // where the access letter stands in `shown`, -1 when there is none
+};
+
+// Only the first marked letter counts; an "&" at the very end is shown as it is.
+CaptionParts parseCaption(std::string_view cp437);
+// The access letter, upper-cased, or 0.
+char accessKeyOf(std::string_view caption);
+// Cells the caption takes on the screen.
+int captionWidth(std::string_view caption);
+// A caption that shows `text` exactly: each "&" doubled.
+std::string literalCaption(std::string_view text);
+
+// The lines of a text. An empty text is one empty line, and a line end at the very end
+// gives an empty last line.
+std::vector<std::string> splitLines(std::string_view text);
+
+}  // namespace scrivex
