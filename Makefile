@@ -47,7 +47,8 @@ deb: build
 
 # Each libFuzzer harness (fuzz/) runs for FUZZ_SECONDS, from its seeds and the corpus that
 # earlier runs grew in build-fuzz/corpus; a finding stops the target with the crash file.
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps fuzz
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSCRIVEX_FUZZ=ON -DSCRIVEX_TESTS=OFF -DSCRIVEX_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target scrivex_fuzzers

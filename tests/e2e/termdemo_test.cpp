@@ -91,7 +91,7 @@ TEST_F(TermDemo, MenusTypingAndTheMessageBox) {
     // Control sequences that no key table knows (focus reports, an unknown key) are dropped,
     // never typed. Then typed UTF-8 reaches the text box as code page 437 and comes back as
     // the same glyphs.
-    session_->sendText("\x1b[I\x1b[99Z\x1bOj");
+    session_->sendText("\x1b[I\x1b[99Z\x1bOE");  // the keypad 5 with Num Lock off
     session_->sendText("\x1bP1$r\x1b\\\x1b]11;rgb:0000/0000/0000\x1b\\");  // DCS, OSC replies
     session_->sendText("héllo wörld ░");
     EXPECT_TRUE(session_->waitForText("│héllo wörld ░")) << session_->capture();

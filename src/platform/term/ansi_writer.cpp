@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/base/cp437.h"
@@ -70,13 +71,23 @@ TerminalCaps TerminalCaps::xterm256() {
 }
 
 std::string expandCapability(std::string_view cap, int p1, int p2) {
+    // Arithmetic wraps as the terminal's own 32-bit arithmetic would, instead of overflowing:
+    // a crafted description must not make this undefined.
+    auto wrap = [](std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); };
     std::array<int, 9> params{p1, p2};
+    std::array<int, 52> variables{};  // %Pa..%Pz and %PA..%PZ
     std::vector<int> stack;
     auto pop = [&] {
         if (stack.empty()) return 0;
         int v = stack.back();
         stack.pop_back();
         return v;
+    };
+    auto variable = [&](char name) -> int* {
+        if (name >= 'a' && name <= 'z') return &variables[static_cast<std::size_t>(name - 'a')];
+        if (name >= 'A' && name <= 'Z')
+            return &variables[static_cast<std::size_t>(26 + name - 'A')];
+        return nullptr;
     };
     std::string out;
     for (std::size_t i = 0; i < cap.size(); ++i) {
@@ -98,12 +109,25 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
                 out.push_back('%');
                 break;
             case 'i':
-                ++params[0], ++params[1];
+                params[0] = wrap(std::int64_t{params[0]} + 1);
+                params[1] = wrap(std::int64_t{params[1]} + 1);
                 break;
             case 'p':
                 if (i + 1 < cap.size()) {
                     int n = cap[++i] - '1';
-                    stack.push_back(n >= 0 && n < 9 ? params[n] : 0);
+                    stack.push_back(n >= 0 && n < 9 ? params[static_cast<std::size_t>(n)] : 0);
+                }
+                break;
+            case 'P':
+                if (i + 1 < cap.size()) {
+                    int v = pop();
+                    if (int* slot = variable(cap[++i])) *slot = v;
+                }
+                break;
+            case 'g':
+                if (i + 1 < cap.size()) {
+                    int* slot = variable(cap[++i]);
+                    stack.push_back(slot ? *slot : 0);
                 }
                 break;
             case 'd':
@@ -113,10 +137,10 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
                 out.push_back(static_cast<char>(pop()));
                 break;
             case '{': {
-                int v = 0;
+                std::int64_t v = 0;
                 while (++i < cap.size() && cap[i] >= '0' && cap[i] <= '9')
-                    v = v * 10 + (cap[i] - '0');
-                stack.push_back(v);
+                    v = static_cast<std::uint32_t>(v * 10 + (cap[i] - '0'));
+                stack.push_back(wrap(v));
                 break;
             }
             case '\'':
@@ -137,22 +161,22 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
             case 'A':
             case 'O': {
                 int b = pop(), a = pop();
-                int r = 0;
+                std::int64_t r = 0;
                 switch (c) {
                     case '+':
-                        r = a + b;
+                        r = std::int64_t{a} + b;
                         break;
                     case '-':
-                        r = a - b;
+                        r = std::int64_t{a} - b;
                         break;
                     case '*':
-                        r = a * b;
+                        r = std::int64_t{a} * b;
                         break;
-                    case '/':
-                        r = b ? a / b : 0;
+                    case '/':  // in 64 bits INT_MIN / -1 is defined, and wraps back
+                        r = b ? std::int64_t{a} / b : 0;
                         break;
                     case 'm':
-                        r = b ? a % b : 0;
+                        r = b ? std::int64_t{a} % b : 0;
                         break;
                     case '&':
                         r = a & b;
@@ -179,7 +203,7 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
                         r = a || b;
                         break;
                 }
-                stack.push_back(r);
+                stack.push_back(wrap(r));
                 break;
             }
             case '!':
@@ -198,22 +222,37 @@ std::string expandCapability(std::string_view cap, int p1, int p2) {
                 i = skipCondition(cap, i + 1, false);
                 break;
             default:
-                // A printf-style conversion with width ("%2d", "%03d", "%x").
-                if ((c >= '0' && c <= '9') || c == ':' || c == '.') {
-                    std::size_t start = i;
-                    while (i < cap.size() && std::string_view("0123456789.:-+# ").find(cap[i]) !=
-                                                 std::string_view::npos)
-                        ++i;
-                    if (i >= cap.size()) return out;
+                // A printf-style conversion: %[:][flags][width][.precision] and d, o, x or X
+                // ("%2d", "%03d", "%:-3x"). A width or precision of more than two digits is
+                // no real terminal's; such a conversion, or a malformed one, gives nothing.
+                if ((c >= '0' && c <= '9') || c == ':' || c == '.' || c == '#' || c == ' ') {
                     std::string format = "%";
-                    for (std::size_t k = start; k < i; ++k)
-                        if (cap[k] != ':') format.push_back(cap[k]);
+                    if (c == ':') ++i;
+                    while (i < cap.size() &&
+                           std::string_view("-+# 0").find(cap[i]) != std::string_view::npos)
+                        format.push_back(cap[i++]);
+                    auto digits = [&] {
+                        std::size_t from = i;
+                        while (i < cap.size() && cap[i] >= '0' && cap[i] <= '9')
+                            format.push_back(cap[i++]);
+                        return i - from;
+                    };
+                    bool ok = digits() <= 2;
+                    if (i < cap.size() && cap[i] == '.') {
+                        format.push_back(cap[i++]);
+                        ok = digits() <= 2 && ok;
+                    }
+                    if (i >= cap.size()) return out;
                     char conv = cap[i];
                     if (conv != 'd' && conv != 'x' && conv != 'X' && conv != 'o') break;
+                    int v = pop();
+                    if (!ok) break;
                     format.push_back(conv);
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, format.c_str(), pop());
-                    out += buf;
+                    char buf[64] = {};
+                    int n = conv == 'd' ? std::snprintf(buf, sizeof buf, format.c_str(), v)
+                                        : std::snprintf(buf, sizeof buf, format.c_str(),
+                                                        static_cast<unsigned>(v));
+                    if (n > 0) out += buf;
                 }
                 break;
         }

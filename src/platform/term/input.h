@@ -1,6 +1,7 @@
-// Input events as the toolkit sees them, decoded by the terminal backend.
+// Input events as the toolkit sees them, decoded from the terminal's bytes by InputDecoder.
 #pragma once
 
+#include <string>
 #include <variant>
 
 namespace scrivex {
@@ -75,7 +76,16 @@ struct RefusedCharEvent {
     friend bool operator==(const RefusedCharEvent&, const RefusedCharEvent&) = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, RefusedCharEvent>;
+// Text the user pasted into the terminal (bracketed paste): code page 437 bytes with one '\n'
+// for each line break (CR, LF or CR LF) and '\t' for tabs; no other control bytes. `refused`
+// counts the characters that the PC character set cannot hold, which are left out.
+struct PasteEvent {
+    std::string text;
+    int refused = 0;
+    friend bool operator==(const PasteEvent&, const PasteEvent&) = default;
+};
+
+using InputEvent = std::variant<KeyEvent, MouseEvent, ResizeEvent, RefusedCharEvent, PasteEvent>;
 
 // Builders used by tests and the backends.
 inline KeyEvent keyOf(int code, bool shift = false, bool ctrl = false, bool alt = false) {

@@ -1,18 +1,15 @@
-// Keys that ncurses leaves to us: the VT, xterm and rxvt sequences a terminfo entry may lack,
-// and ncurses' extended key names (kLFT5 and the like). Used by the ncurses terminal only.
+// The key sequences of the terminal in use, as its terminfo description gives them. Used by
+// the ncurses terminal only, to build the decoder's key table.
 #pragma once
 
-#include <optional>
+#include <vector>
 
-#include "platform/term/input.h"
+#include "platform/term/key_table.h"
 
 namespace scrivex::ncurses_keys {
 
-// Binds the extra sequences in the current ncurses screen (those terminfo does not bind).
-void installExtraKeys();
-// The key of a code bound by installExtraKeys, if it is one.
-std::optional<KeyEvent> extraKey(int code);
-// The key of an extended ncurses key name such as "kLFT5"; nullopt for other names.
-std::optional<KeyEvent> extendedKey(const char* name);
+// The description's key capabilities (cursor and editing keys, F1 to F60, the keypad, and
+// ncurses' extended names such as kLFT5 for Ctrl+Left) of the current terminal.
+std::vector<KeyBinding> terminfoKeys();
 
 }  // namespace scrivex::ncurses_keys

@@ -1,21 +1,20 @@
 // The real terminal: ncursesw sets the terminal up, switches to the alternate screen and
-// decodes the keys and the mouse; every cell goes out through the AnsiWriter, written straight
-// to the terminal with one write() per frame (ncurses' own refresh is never used for drawing,
-// so there is one diffing mechanism, not two).
+// supplies the capability strings and the key sequences; the bytes typed are read here and
+// decoded by the InputDecoder, and every cell goes out through the AnsiWriter, written
+// straight to the terminal with one write() per frame (ncurses' own refresh is never used
+// for drawing, so there is one diffing mechanism, not two).
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <clocale>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -25,8 +24,10 @@
 
 #include "platform/base/cp437.h"
 #include "platform/term/ansi_writer.h"
+#include "platform/term/input_decoder.h"
 #include "platform/term/ncurses_keys.h"
 #include "platform/term/terminal.h"
+#include "platform/term/terminal_signals.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -40,31 +41,20 @@ namespace {
 // The xterm mouse: presses and releases (1000), drags (1002), in SGR form (1006).
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Pasted text comes between Esc [ 200 ~ and Esc [ 201 ~, so it is never taken for keys.
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
+// Alt sends Esc and the key, not the key with the eighth bit set (xterm's default); the
+// terminal's own setting is saved first and put back on leaving (where the terminal cannot
+// save it, it goes back to xterm's default, off).
+constexpr const char* kMetaEscOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaEscOff = "\x1b[?1036l\x1b[?1036r";
+
 constexpr int kDoubleClickMs = 400;
-
-// What a signal handler needs to put the terminal back: only async-signal-safe calls use it.
-struct Restore {
-    volatile sig_atomic_t active = 0;
-    char bytes[256] = {};
-    std::size_t length = 0;
-    struct termios modes {};
-};
-Restore gRestore;
-
-constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                    SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-void restoreFromSignal(int sig) {
-    if (gRestore.active) {
-        gRestore.active = 0;
-        ssize_t ignored = ::write(STDOUT_FILENO, gRestore.bytes, gRestore.length);
-        (void)ignored;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &gRestore.modes);
-    }
-    // The handler was reset on entry (SA_RESETHAND), so this ends the program as the signal
-    // would have, with its core dump where it has one.
-    ::raise(sig);
-}
+// How long an Esc waits for the rest of a sequence before it counts as the Esc key, and how
+// long a sequence, string or paste already begun waits for its end.
+constexpr int kEscapeDelayMs = 25;
+constexpr int kSequenceTimeoutMs = 500;
 
 void writeAll(const char* data, std::size_t n) {
     while (n > 0) {
@@ -122,27 +112,74 @@ bool xtermLike(const char* term) {
     return false;
 }
 
+// The terminal's size from the kernel; ncurses' figures when it does not know.
+void windowSize(int& rows, int& cols) {
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    } else {
+        rows = LINES > 0 ? LINES : 25;
+        cols = COLS > 0 ? COLS : 80;
+    }
+}
+
+// A pipe the signal handlers write to, so that a wait for input wakes up.
+struct WakePipe {
+    int read = -1;
+    int write = -1;
+    WakePipe() {
+        int fds[2];
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    ~WakePipe() {
+        if (read >= 0) ::close(read);
+        if (write >= 0) ::close(write);
+    }
+    WakePipe(const WakePipe&) = delete;
+    WakePipe& operator=(const WakePipe&) = delete;
+    void drain() const {
+        char buf[64];
+        while (read >= 0 && ::read(read, buf, sizeof buf) > 0) {
+        }
+    }
+};
+
 class NcursesTerminal final : public Terminal {
   public:
-    NcursesTerminal(SCREEN* screen, TerminalCaps caps)
-        : screen_(screen), writer_(std::move(caps), LINES, COLS) {
-        rows_ = LINES;
-        cols_ = COLS;
-        pad_ = newpad(1, 1);
-        keypad(pad_, TRUE);
-        meta(pad_, TRUE);
-        ncurses_keys::installExtraKeys();
-        const char* term = std::getenv("TERM");
-        clipboard_ = xtermLike(term);
-        buildRestore();
-        installSignals();
-        writeAll(kMouseOn);
+    // `wake` and `shellModes` are as openTerminal set up; the signal handlers are installed.
+    NcursesTerminal(SCREEN* screen, TerminalCaps caps, std::unique_ptr<WakePipe> wake,
+                    const termios& shellModes)
+        : screen_(screen),
+          writer_(std::move(caps), LINES, COLS),
+          keys_(ncurses_keys::terminfoKeys()),
+          decoder_(keys_),
+          wake_(std::move(wake)),
+          shellModes_(shellModes) {
+        windowSize(rows_, cols_);
+        writer_.resize(rows_, cols_);
+        clipboard_ = xtermLike(std::getenv("TERM"));
+        std::string s = "\x18";
+        s += kMouseOff;
+        s += kPasteOff;
+        s += kMetaEscOff;
+        s += writer_.caps().sgr0;
+        s += writer_.caps().cnorm;
+        s += capString("rmkx");
+        s += capString("rmcup");
+        leaveBytes_ = s;
+        enterBytes_ = capString("smcup") + modesOn();
+        writeAll(modesOn());
+        arm();
     }
 
     ~NcursesTerminal() override {
         leave();
-        uninstallSignals();
-        if (pad_) delwin(pad_);
+        // Only now that the terminal is given back may a signal take its default course.
+        terminal_signals::uninstall();
         delscreen(screen_);
     }
 
@@ -159,38 +196,38 @@ class NcursesTerminal final : public Terminal {
     std::optional<InputEvent> readEvent(int timeoutMs) override {
         std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
         for (;;) {
+            noteSignals();
             if (!pending_.empty()) {
-                InputEvent e = pending_.front();
+                InputEvent e = std::move(pending_.front());
                 pending_.pop_front();
                 return e;
             }
+            std::int64_t now = nowMs();
             int wait = -1;
-            if (deadline >= 0) {
-                std::int64_t left = deadline - nowMs();
-                if (left < 0) left = 0;
-                wait = static_cast<int>(left);
+            if (deadline >= 0) wait = static_cast<int>(deadline > now ? deadline - now : 0);
+            if (int hold = holdDelay(); hold >= 0) {
+                int left = static_cast<int>(std::max<std::int64_t>(0, lastByteMs_ + hold - now));
+                if (wait < 0 || left < wait) wait = left;
             }
-            wtimeout(pad_, wait);
-            wint_t wch = 0;
-            int r = wget_wch(pad_, &wch);
-            if (r == ERR) {
-                if (deadline >= 0 && nowMs() >= deadline) return std::nullopt;
-                // A terminal that went away without a SIGHUP reads as an endless run of
-                // errors; it ends the program as a hangup would, instead of spinning.
-                if (inputGone()) ::raise(SIGHUP);
-                continue;  // interrupted by a signal
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_->read, POLLIN, 0}};
+            int r = ::poll(fds, wake_->read >= 0 ? 2 : 1, wait);
+            if (r < 0 && errno != EINTR) terminalGone();
+            if (r > 0 && (fds[1].revents & POLLIN)) wake_->drain();
+            if (r > 0 && (fds[0].revents & POLLIN)) {
+                readBytes();
+            } else if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                terminalGone();
             }
-            if (r == KEY_CODE_YES)
-                decodeKey(static_cast<int>(wch));
-            else
-                decodeChar(static_cast<wchar_t>(wch));
-            if (pending_.empty() && deadline >= 0 && nowMs() >= deadline) return std::nullopt;
+            now = nowMs();
+            if (int hold = holdDelay(); hold >= 0 && now - lastByteMs_ >= hold) {
+                decoder_.expire(decoded_);
+                take();
+            }
+            if (pending_.empty() && deadline >= 0 && now >= deadline) {
+                noteSignals();
+                if (pending_.empty()) return std::nullopt;
+            }
         }
-    }
-
-    static bool inputGone() {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     void beep() override { writeAll("\a", 1); }
@@ -208,16 +245,11 @@ class NcursesTerminal final : public Terminal {
         // The program's own modes: raw keys, no echo, no flow control.
         reset_prog_mode();
         // The terminal may have changed its size while another program had it.
-        winsize ws{};
-        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-            (ws.ws_row != LINES || ws.ws_col != COLS))
-            resize_term(ws.ws_row, ws.ws_col);
+        windowSize(rows_, cols_);
+        if (rows_ != LINES || cols_ != COLS) resize_term(rows_, cols_);
         refresh();
-        writeAll(kMouseOn);
-        std::atomic_signal_fence(std::memory_order_release);
-        gRestore.active = 1;
-        rows_ = LINES;
-        cols_ = COLS;
+        writeAll(modesOn());
+        arm();
         writer_.resize(rows_, cols_);
     }
 
@@ -253,12 +285,36 @@ class NcursesTerminal final : public Terminal {
     const OutputStats& stats() const override { return writer_.stats(); }
 
   private:
-    // Gives the terminal back: mouse off, caret shown, attributes off, then ncurses leaves
-    // the alternate screen and restores the modes it found.
+    // How long the decoder may wait for more bytes after the last one; -1 when it holds none.
+    int holdDelay() const {
+        switch (decoder_.holding()) {
+            case InputDecoder::Hold::None:
+                return -1;
+            case InputDecoder::Hold::Brief:
+                return kEscapeDelayMs;
+            case InputDecoder::Hold::Long:
+                return kSequenceTimeoutMs;
+        }
+        return -1;
+    }
+
+    std::string modesOn() const { return capString("smkx") + kMouseOn + kPasteOn + kMetaEscOn; }
+
+    void arm() {
+        termios program{};
+        if (::tcgetattr(STDIN_FILENO, &program) != 0) program = shellModes_;
+        terminal_signals::arm(leaveBytes_, enterBytes_, shellModes_, program);
+    }
+
+    // Gives the terminal back: our modes off, caret shown, attributes off, then ncurses
+    // leaves the alternate screen and restores the modes it found.
     void leave() {
         if (suspended_) return;
-        gRestore.active = 0;
+        terminal_signals::disarm();
         writeAll(kMouseOff);
+        writeAll(kPasteOff);
+        writeAll(kMetaEscOff);
+        writeAll(capString("rmkx"));
         writeAll(writer_.caps().sgr0);
         writeAll(writer_.caps().cnorm);
         endwin();
@@ -267,296 +323,96 @@ class NcursesTerminal final : public Terminal {
     // The modes found at start-up, with what an interactive shell relies on switched on
     // (line editing, echo, flow control, the signal keys, CR to NL on input and NL to CR NL
     // on output) in case the program was started from a terminal left without them.
-    static void giveShellModes() {
-        struct termios modes = gRestore.modes;
+    void giveShellModes() const {
+        termios modes = shellModes_;
         modes.c_iflag |= ICRNL | IXON;
         modes.c_oflag |= OPOST | ONLCR;
         modes.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     }
 
-    void buildRestore() {
-        // CAN first: a signal that lands in the middle of a frame leaves an escape sequence
-        // half written, and CAN makes the terminal drop it before the restoring bytes.
-        std::string s = "\x18";
-        s += kMouseOff;
-        s += writer_.caps().sgr0;
-        s += writer_.caps().cnorm;
-        s += capString("rmkx");
-        s += capString("rmcup");
-        std::size_t n = std::min(s.size(), sizeof gRestore.bytes);
-        std::memcpy(gRestore.bytes, s.data(), n);
-        gRestore.length = n;
-        std::atomic_signal_fence(std::memory_order_release);  // bytes before the flag
-        gRestore.active = 1;
+    // A terminal that went away reads as an endless end of file; it ends the program as a
+    // hangup would, instead of spinning.
+    [[noreturn]] static void terminalGone() {
+        ::raise(SIGHUP);
+        std::_Exit(129);  // SIGHUP was ignored before we started
     }
 
-    void installSignals() {
-        // The handler runs on a stack of its own, so that a stack overflow (SIGSEGV) still
-        // gives the terminal back.
-        static char altStack[64 * 1024];
-        stack_t ss{};
-        ss.ss_sp = altStack;
-        ss.ss_size = sizeof altStack;
-        (void)sigaltstack(&ss, nullptr);
-        struct sigaction sa {};
-        sa.sa_handler = restoreFromSignal;
-        sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-        sigemptyset(&sa.sa_mask);
-        for (std::size_t i = 0; i < std::size(kRestoredSignals); ++i)
-            sigaction(kRestoredSignals[i], &sa, &previous_[i]);
-    }
-    void uninstallSignals() {
-        for (std::size_t i = 0; i < std::size(kRestoredSignals); ++i)
-            sigaction(kRestoredSignals[i], &previous_[i], nullptr);
+    void readBytes() {
+        char buf[4096];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n == 0) terminalGone();
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) return;
+            terminalGone();
+        }
+        lastByteMs_ = nowMs();
+        decoded_.clear();
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), decoded_);
+        take();
     }
 
-    void push(InputEvent e) { pending_.push_back(e); }
-
-    void decodeChar(wchar_t c) {
-        switch (c) {
-            case 27:
-                decodeEscape();
-                return;
-            case 13:
-                push(keyOf(key::Enter));
-                return;
-            case 9:
-                push(keyOf(key::Tab));
-                return;
-            case 127:
-                push(keyOf(key::Backspace));
-                return;
-            case 0:
-                push(KeyEvent{key::Space, 0, false, true, false});
-                return;
-            default:
-                break;
-        }
-        if (c >= 1 && c <= 26) {
-            push(ctrlKey(static_cast<char>('A' + c - 1)));  // Ctrl+H arrives as byte 8
-            return;
-        }
-        if (c < 32) return;  // Ctrl+\ ] ^ _ bind nothing
-        if (c < 127) {
-            push(charKey(static_cast<unsigned char>(c)));
-            return;
-        }
-        int b = unicodeToCp437(static_cast<char32_t>(c));
-        if (b < 128)
-            push(RefusedCharEvent{});
-        else
-            push(charKey(static_cast<unsigned char>(b)));
-    }
-
-    // Esc followed at once by a character is Alt with that character (terminals send Alt+F
-    // as Esc F); an Esc alone (after ESCDELAY) is the Esc key. Esc [ and Esc O begin control
-    // sequences: one that ncurses did not know is read to its end and dropped, so that it
-    // never arrives as typed text.
-    void decodeEscape() {
-        wtimeout(pad_, 0);
-        wint_t next = 0;
-        int r = wget_wch(pad_, &next);
-        if (r == OK && next == 'O') {
-            wint_t c = 0;
-            if (wget_wch(pad_, &c) == OK) return;  // an SS3 key of no use here
-        }
-        if (r == OK && (next == 'P' || next == ']' || next == 'X' || next == '^' || next == '_')) {
-            // A string the terminal sends (a DCS or OSC reply) runs to BEL or Esc \; typed
-            // Alt+Shift+P has nothing after it and stays a key.
-            wint_t c = 0;
-            if (wget_wch(pad_, &c) == OK) {
-                for (int n = 0; n < 4096 && c != 7; ++n) {
-                    if (c == 27) {
-                        (void)wget_wch(pad_, &c);
-                        break;
-                    }
-                    if (wget_wch(pad_, &c) != OK) break;
-                }
-                return;
+    // Moves what the decoder gave into the queue, with double-clicks added.
+    void take() {
+        for (InputEvent& e : decoded_) {
+            auto* m = std::get_if<MouseEvent>(&e);
+            if (m && m->kind == MouseEvent::Kind::Press) {
+                press(*m);
+                continue;
             }
+            pending_.push_back(std::move(e));
         }
-        if (r == OK && next > 32 && next < 127 && next != '[') {
-            KeyEvent k = charKey(static_cast<unsigned char>(next));
-            k.ch = 0;
-            k.alt = true;
-            k.ctrl = false;
-            push(k);
-            return;
-        }
-        if (r == OK && next == '[') {
-            // A control sequence ncurses does not know: a mouse report, or a key of no use here.
-            wint_t c = 0;
-            if (wget_wch(pad_, &c) == OK) {
-                if (c == '<') {
-                    decodeMouse();
-                    return;
-                }
-                for (int n = 0; n < 16 && !(c >= 0x40 && c <= 0x7E); ++n)
-                    if (wget_wch(pad_, &c) != OK) break;
-                return;
-            }
-        }
-        push(keyOf(key::Escape));
-        if (r == OK)
-            unget_wch(static_cast<wchar_t>(next));
-        else if (r == KEY_CODE_YES)
-            ungetch(static_cast<int>(next));
-    }
-
-    void decodeKey(int k) {
-        if (auto e = ncurses_keys::extraKey(k)) {
-            push(*e);
-            return;
-        }
-        if (k >= KEY_F(1) && k <= KEY_F(60)) {
-            int n = k - KEY_F(0) - 1;  // 0-based
-            int group = n / 12;        // xterm: +12 Shift, +24 Ctrl, +36 Ctrl+Shift, +48 Alt
-            int fn = n % 12 + 1;
-            push(keyOf(key::F(fn), group == 1 || group == 3, group == 2 || group == 3, group == 4));
-            return;
-        }
-        struct Plain {
-            int curses;
-            int code;
-            bool shift;
-        };
-        static const Plain kPlain[] = {
-            {KEY_UP, key::Up, false},
-            {KEY_DOWN, key::Down, false},
-            {KEY_LEFT, key::Left, false},
-            {KEY_RIGHT, key::Right, false},
-            {KEY_HOME, key::Home, false},
-            {KEY_END, key::End, false},
-            {KEY_PPAGE, key::PageUp, false},
-            {KEY_NPAGE, key::PageDown, false},
-            {KEY_IC, key::Insert, false},
-            {KEY_DC, key::Delete, false},
-            {KEY_BACKSPACE, key::Backspace, false},
-            {KEY_ENTER, key::Enter, false},
-            {KEY_BTAB, key::Tab, true},
-            {KEY_SR, key::Up, true},
-            {KEY_SF, key::Down, true},
-            {KEY_SLEFT, key::Left, true},
-            {KEY_SRIGHT, key::Right, true},
-            {KEY_SHOME, key::Home, true},
-            {KEY_SEND, key::End, true},
-            {KEY_SPREVIOUS, key::PageUp, true},
-            {KEY_SNEXT, key::PageDown, true},
-            {KEY_SDC, key::Delete, true},
-            {KEY_SIC, key::Insert, true},
-            {KEY_A1, key::Home, false},
-            {KEY_C1, key::End, false},
-            {KEY_A3, key::PageUp, false},
-            {KEY_C3, key::PageDown, false},
-        };
-        for (const Plain& p : kPlain) {
-            if (p.curses == k) {
-                push(keyOf(p.code, p.shift));
-                return;
-            }
-        }
-        if (k == KEY_RESIZE) {
-            rows_ = LINES;
-            cols_ = COLS;
-            writer_.resize(rows_, cols_);
-            push(ResizeEvent{});
-            return;
-        }
-        if (k == KEY_MOUSE) {
-            decodeMouse();
-            return;
-        }
-        if (auto e = ncurses_keys::extendedKey(keyname(k))) push(*e);
-    }
-
-    // The rest of an SGR (1006) mouse report after "Esc [ <" (as KEY_MOUSE, or as Esc and
-    // bytes where a terminal has no such key): button;column;row then M for a
-    // press or motion, m for a release. ncurses' own decoding merges or drops reports that
-    // arrive in a burst (a double-click), so the reports are read here.
-    void decodeMouse() {
-        std::string body;
-        wtimeout(pad_, 20);
-        for (;;) {
-            wint_t c = 0;
-            if (wget_wch(pad_, &c) != OK || body.size() > 24) return;  // broken report: dropped
-            if (c == 'M' || c == 'm') {
-                body.push_back(static_cast<char>(c));
-                break;
-            }
-            if ((c < '0' || c > '9') && c != ';') return;
-            body.push_back(static_cast<char>(c));
-        }
-        // button;column;row, each a number that fits (a garbled report is dropped).
-        int fields[3] = {0, 0, 0};
-        const char* at = body.data();
-        const char* end = body.data() + body.size() - 1;  // before the final M or m
-        for (int i = 0; i < 3; ++i) {
-            auto [next, ec] = std::from_chars(at, end, fields[i]);
-            if (ec != std::errc() || (i < 2 && (next == end || *next != ';'))) return;
-            at = next + (i < 2 ? 1 : 0);
-        }
-        if (at != end) return;
-        const int b = fields[0], x = fields[1], y = fields[2];
-        if (x < 1 || y < 1) return;
-        MouseEvent m;
-        m.row = y - 1;
-        m.col = x - 1;
-        m.shift = (b & 4) != 0;
-        int which = (b & 3) + 1;  // 1 left, 2 middle, 3 right; 4: no button
-        if (b & 64) {
-            if (which > 2) return;  // sideways wheels
-            m.kind = which == 1 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
-            push(m);
-        } else if (b & 32) {
-            if (which == 4) which = buttonDown_;
-            if (which == 0) return;  // motion with no button held
-            m.kind = MouseEvent::Kind::Drag;
-            m.button = which;
-            push(m);
-        } else if (body.back() == 'm') {
-            m.kind = MouseEvent::Kind::Release;
-            m.button = which == 4 ? (buttonDown_ ? buttonDown_ : 1) : which;
-            buttonDown_ = 0;
-            push(m);
-        } else if (which != 4) {
-            press(m, which);
-        }
+        decoded_.clear();
     }
 
     // A second press of the same button on the same cell soon after the first is a
     // double-click; it follows the press, and a third press starts over.
-    void press(MouseEvent m, int b) {
-        m.kind = MouseEvent::Kind::Press;
-        m.button = b;
-        buttonDown_ = b;
-        push(m);
+    void press(MouseEvent m) {
+        pending_.push_back(m);
         std::int64_t t = nowMs();
-        if (b == lastPressButton_ && m.row == lastPress_.row && m.col == lastPress_.col &&
+        if (m.button == lastPressButton_ && m.row == lastPress_.row && m.col == lastPress_.col &&
             t - lastPressMs_ <= kDoubleClickMs) {
             m.kind = MouseEvent::Kind::DoubleClick;
-            push(m);
+            pending_.push_back(m);
             lastPressButton_ = 0;
             return;
         }
-        lastPressButton_ = b;
+        lastPressButton_ = m.button;
         lastPress_ = {m.row, m.col};
         lastPressMs_ = t;
     }
 
+    // Resizes and continues the signal handlers noted.
+    void noteSignals() {
+        bool resized = terminal_signals::takeResized();
+        bool continued = terminal_signals::takeContinued();
+        if (!resized && !continued) return;
+        windowSize(rows_, cols_);
+        resize_term(rows_, cols_);
+        // The new size, or whatever the shell left on the screen while we were stopped: the
+        // next frame redraws every cell.
+        writer_.resize(rows_, cols_);
+        pending_.push_back(ResizeEvent{});
+    }
+
     SCREEN* screen_;
-    WINDOW* pad_ = nullptr;  // input only: a pad's getch never refreshes the screen
     AnsiWriter writer_;
+    KeyTable keys_;
+    InputDecoder decoder_;  // uses keys_
+    std::unique_ptr<WakePipe> wake_;
+    termios shellModes_;
+    std::string leaveBytes_;
+    std::string enterBytes_;
     int rows_ = 0;
     int cols_ = 0;
     bool suspended_ = false;
     bool clipboard_ = false;
+    std::vector<InputEvent> decoded_;
     std::deque<InputEvent> pending_;
-    int buttonDown_ = 0;
+    std::int64_t lastByteMs_ = 0;
     int lastPressButton_ = 0;
     Point lastPress_;
     std::int64_t lastPressMs_ = 0;
-    struct sigaction previous_[std::size(kRestoredSignals)] = {};
 };
 
 bool isUtf8Locale() {
@@ -602,16 +458,21 @@ std::unique_ptr<Terminal> openTerminal(std::string& error) {
         error = "the TERM environment variable is not set";
         return nullptr;
     }
-    if (::tcgetattr(STDIN_FILENO, &gRestore.modes) != 0) {
+    termios shellModes{};
+    if (::tcgetattr(STDIN_FILENO, &shellModes) != 0) {
         error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
         return nullptr;
     }
-    // Typed characters arrive as UTF-8, which ncursesw decodes only in a UTF-8 locale; the
-    // screen is written as UTF-8 whatever the locale says.
+    // The screen is written and typing decoded as UTF-8 whatever the locale says; ncursesw
+    // is told the same.
     const char* ctype = std::setlocale(LC_CTYPE, "");
     if (ctype == nullptr || !isUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    auto wake = std::make_unique<WakePipe>();
+    // Before newterm, so that ncurses finds handlers in place and installs none of its own.
+    terminal_signals::install(wake->write);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
+        terminal_signals::uninstall();
         error = std::string("unknown terminal type '") + term + "'";
         return nullptr;
     }
@@ -619,14 +480,13 @@ std::unique_ptr<Terminal> openTerminal(std::string& error) {
     raw();  // no signals from Ctrl+C, no flow control from Ctrl+S / Ctrl+Q
     noecho();
     nonl();
-    set_escdelay(25);
-    // No mousemask(): ncurses then reports "Esc [ <" as KEY_MOUSE and leaves the rest of the
-    // report unread, for decodeMouse.
+    typeahead(-1);  // ncurses never looks at the input; the decoder reads it all
     curs_set(1);
     // One refresh of the empty standard screen: ncurses switches to the alternate screen
     // and clears it, and never draws again.
     refresh();
-    return std::make_unique<NcursesTerminal>(screen, capsFromTerminfo());
+    return std::make_unique<NcursesTerminal>(screen, capsFromTerminfo(), std::move(wake),
+                                             shellModes);
 }
 
 }  // namespace scrivex

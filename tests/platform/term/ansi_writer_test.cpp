@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <random>
 #include <string>
@@ -287,6 +288,16 @@ TEST(TerminalCaps, ExpandsTerminfoParameters) {
         {"\x1b[%p1%03dX$<5>", 7, 0, "\x1b[007X"},
         {"%p1%{0}%/%d", 7, 0, "0"},  // division by zero is no crash
         {"\x1b[%", 1, 0, "\x1b["},   // truncated
+        // Crafted entries: arithmetic wraps in 32 bits instead of overflowing.
+        {"%p1%p2%/%d", INT_MIN, -1, "-2147483648"},
+        {"%p1%p2%m%d", INT_MIN, -1, "0"},
+        {"%p1%p2%*%d", INT_MAX, 2, "-2"},
+        {"%p1%p2%+%d", INT_MAX, 1, "-2147483648"},
+        {"%i%p1%d", INT_MAX, 0, "-2147483648"},
+        {"%{99999999999}%d", 0, 0, "1215752191"},
+        {"%p1%0999999999d|%p1%.99999d|", 5, 0, "||"},     // widths no terminal needs
+        {"%p1%Pa%ga%ga%+%d%gz%d", 5, 0, "100"},           // variables
+        {"%p1%:-3d|%p1%#x|%p1%01-d", 5, 0, "5  |0x5|d"},  // flags; malformed: no number
     };
     for (const Case& c : cases) EXPECT_EQ(expandCapability(c.cap, c.p1, c.p2), c.want) << c.cap;
 }
