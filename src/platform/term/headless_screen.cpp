@@ -33,7 +33,7 @@ std::optional<InputEvent> HeadlessScreen::readEvent(int) {
 void HeadlessScreen::resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
-    queue(ResizeEvent{});
+    input_.emplace_back(std::in_place_type<ResizeEvent>);
 }
 
 }  // namespace scrivex
