@@ -1,5 +1,7 @@
 #include "platform/runtime/numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -305,6 +307,21 @@ std::string formatNumber(double value, std::string_view pattern) {
     if (point != std::string_view::npos) out += decimalPoint + fraction;
     out += suffix;
     return out;
+}
+
+std::string formatNumberForUser(double value, std::string_view pattern) {
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return formatNumber(value, pattern);
+    // Puts the thread's locale back and frees the user's, also when formatting raises.
+    struct InForce {
+        locale_t user;
+        locale_t previous;
+        ~InForce() {
+            uselocale(previous);
+            freelocale(user);
+        }
+    } inForce{user, uselocale(user)};
+    return formatNumber(value, pattern);
 }
 
 }  // namespace scrivex

@@ -54,4 +54,10 @@ std::string printInteger(long value);
 // gives "3.00". An empty pattern gives the number text without its leading blank.
 std::string formatNumber(double value, std::string_view pattern);
 
+// formatNumber with the separators of the user's own numeric locale, as LC_ALL, LC_NUMERIC
+// or LANG name it. The program's locale is left as it is (numbers in files keep their
+// "."): the user's locale is in force for this one call on this thread only. When that
+// locale is not installed, the program's locale serves.
+std::string formatNumberForUser(double value, std::string_view pattern);
+
 }  // namespace scrivex

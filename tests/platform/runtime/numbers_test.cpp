@@ -5,8 +5,15 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/base/errors.h"
+#include "support/temp_folder.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace scrivex {
 namespace {
@@ -149,6 +156,48 @@ TEST(FormatNumber, FollowsLocaleDecimalSeparator) {
     std::string text = formatNumber(1.5, "#.#");
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(text, "1,5");
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FormatNumberForUser, TakesTheUsersSeparatorAndLeavesTheProgramsLocale) {
+    // A decimal-comma locale compiled into a private folder, where the locale loader looks
+    // first when LOCPATH names it.
+    testing_files::TempFolder dir;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE";
+#ifdef __SANITIZE_ADDRESS__
+    // The C library's locale loader never frees its copy of LOCPATH's folder list.
+    __lsan::ScopedDisabler locPathCopies;
+#endif
+    ScopedEnv path("LOCPATH", dir.path());
+    ScopedEnv user("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(formatNumberForUser(1.5, "#.#"), "1,5");
+    EXPECT_EQ(formatNumberForUser(1234.5, "#,##0.00"), "1.234,50");
+    // The program's own locale still writes ".".
+    EXPECT_EQ(formatNumber(1.5, "#.#"), "1.5");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+
+    ScopedEnv unknown("LC_ALL", "xx_NOWHERE.UTF-8");
+    EXPECT_EQ(formatNumberForUser(1.5, "#.#"), "1.5");
 }
 
 }  // namespace
