@@ -140,6 +140,10 @@ constexpr Binding kBindings[] = {
     {"HelpAbout", &Form1::HelpAbout_Click},
 };
 
+// A reaction bound to a name the menu does not have fails the build.
+static_assert(std::ranges::all_of(kBindings,
+                                  [](const Binding& b) { return menuHasItem(kMenu, b.name); }));
+
 constexpr const char* kPhoneTemplate = " (   )     -";
 
 }  // namespace

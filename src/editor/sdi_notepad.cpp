@@ -177,6 +177,13 @@ constexpr IndexedBinding kIndexedBindings[] = {
     {"DesktopAlarmClock", 1, &frmSDINotePad::DesktopAlarmClock_Click},
 };
 
+// A reaction bound to a name the menu does not have fails the build.
+static_assert(std::ranges::all_of(kBindings,
+                                  [](const Binding& b) { return menuHasItem(kMenu, b.name); }));
+static_assert(std::ranges::all_of(kIndexedBindings, [](const IndexedBinding& b) {
+    return menuHasItem(kMenu, b.name, b.index);
+}));
+
 }  // namespace
 
 int centreHalfEven(int screenSize, int windowSize) {

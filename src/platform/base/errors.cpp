@@ -14,6 +14,7 @@ struct ErrorEntry {
 };
 
 constexpr ErrorEntry kErrorTexts[] = {
+    {kErrIllegalFunctionCall, "Illegal function call"},
     {kErrOverflow, "Overflow"},
     {kErrOutOfMemory, "Out of memory"},
     {kErrDeviceTimeout, "Device timeout"},

@@ -6,8 +6,10 @@
 
 namespace scrivex {
 
-// Classic error numbers that users of the program know.
+// Classic error numbers that users of the program know. Every number the program raises
+// or tests for is one of these.
 enum ErrorNumber : int {
+    kErrIllegalFunctionCall = 5,
     kErrOverflow = 6,
     kErrOutOfMemory = 7,
     kErrDeviceTimeout = 24,
@@ -44,6 +46,16 @@ class PlatformError : public std::runtime_error {
   private:
     int number_;
     std::string text_;
+};
+
+// A mistake in the program itself, not in what the user did: a control or menu item asked
+// for by a name that does not exist, a reaction bound to no menu item, a table that
+// contradicts itself. It is never shown in an error box; it is raised while the window is
+// built or first used, so the tests that build every window meet it, and if one ever
+// escaped it would end the program with its text on the restored terminal.
+class ProgrammingError : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
 };
 
 // The standard text for an error number ("File not found" for 53); unknown numbers

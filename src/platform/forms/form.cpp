@@ -66,6 +66,13 @@ std::unique_ptr<Control> makeControl(Form& f, const ControlSpec& row) {
     return nullptr;
 }
 
+// "txtEdit(1)" or "cmdOK", for the messages of programming errors.
+std::string nameWithIndex(std::string_view name, int index) {
+    std::string out(name);
+    if (index >= 0) out += "(" + std::to_string(index) + ")";
+    return out;
+}
+
 }  // namespace
 
 Form::Form(std::string name, FormStyle style)
@@ -79,7 +86,7 @@ Form::~Form() {
 }
 
 Application& Form::app() const {
-    if (!app_) throw std::logic_error("window " + name_ + " used before it was loaded");
+    if (!app_) throw ProgrammingError("window " + name_ + " used before it was loaded");
     return *app_;
 }
 
@@ -92,6 +99,9 @@ const ScreenAppearance& Form::appearance() const {
 
 void Form::addControls(std::span<const ControlSpec> table) {
     for (const ControlSpec& row : table) {
+        if (find(row.name, row.index))
+            throw ProgrammingError(name_ + ": two controls named " +
+                                   nameWithIndex(row.name, row.index));
         std::unique_ptr<Control> c = makeControl(*this, row);
         if (!c) continue;
         if (row.container && *row.container) {
@@ -102,7 +112,8 @@ void Form::addControls(std::span<const ControlSpec> table) {
                     break;
                 }
             if (!holder)
-                throw PlatformError(730, std::string("Container not found: ") + row.container);
+                throw ProgrammingError(name_ + ": no container " + row.container + " for " +
+                                       row.name);
             c->setContainer(holder);
         }
         c->move({row.top, row.left, row.height, row.width});
@@ -148,8 +159,18 @@ bool Form::hasControlNamed(std::string_view name) const {
 
 MenuItem& Form::menu(std::string_view name, int index) const {
     MenuItem* m = menuBar_.find(name, index);
-    if (!m) throw PlatformError(730, "Control not found");
+    if (!m) throw ProgrammingError(name_ + ": no menu item " + nameWithIndex(name, index));
     return *m;
+}
+
+void Form::missingControl(std::string_view name, int index) const {
+    throw ProgrammingError(name_ + ": no control " + nameWithIndex(name, index) +
+                           (index >= 0 && hasControlNamed(name) ? " (no such element)" : ""));
+}
+
+void Form::wrongKind(std::string_view name, int index) const {
+    throw ProgrammingError(name_ + ": control " + nameWithIndex(name, index) +
+                           " is of another kind");
 }
 
 // --- Properties ---

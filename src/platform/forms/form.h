@@ -82,7 +82,7 @@ class Form {
 
     const std::string& name() const { return name_; }
     // The application that loaded this window; it is handed over when the window is loaded,
-    // so using it from a constructor is a programming error (std::logic_error).
+    // so using it from a constructor is a ProgrammingError.
     Application& app() const;
     // The same, or nullptr while the window is not yet loaded.
     Application* attachedApp() const { return app_; }
@@ -97,16 +97,14 @@ class Form {
 
     // --- Lookup (names ignore case) ---
     Control* find(std::string_view name, int index = -1) const;
-    // Raises error 340 "Control array element does not exist" (or 730 "Control not found")
-    // when there is no such control, and 13 "Type mismatch" when it is of another kind.
+    // A name or element that does not exist, or a control of another kind, is a mistake in
+    // the program: ProgrammingError.
     template <class C>
     C& get(std::string_view name, int index = -1) const {
         Control* c = find(name, index);
-        if (!c && hasControlNamed(name))
-            throw PlatformError(340, "Control array element does not exist");
-        if (!c) throw PlatformError(730, "Control not found");
+        if (!c) missingControl(name, index);
         C* typed = dynamic_cast<C*>(c);
-        if (!typed) throw PlatformError(13, "Type mismatch");
+        if (!typed) wrongKind(name, index);
         return *typed;
     }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
@@ -114,7 +112,7 @@ class Form {
     bool hasControlNamed(std::string_view name) const;
     MenuBar& menuBar() { return menuBar_; }
     const MenuBar& menuBar() const { return menuBar_; }
-    // Raises error 730 when there is no such item.
+    // ProgrammingError when there is no such item.
     MenuItem& menu(std::string_view name, int index = -1) const;
 
     // --- Properties ---
@@ -208,6 +206,8 @@ class Form {
     void markUnloaded();
 
   private:
+    [[noreturn]] void missingControl(std::string_view name, int index) const;
+    [[noreturn]] void wrongKind(std::string_view name, int index) const;
     struct MenuState;
     bool handleMenuKey(const KeyEvent& k);
     bool handleMenuMouse(const MouseEvent& m);

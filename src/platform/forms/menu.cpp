@@ -26,9 +26,12 @@ void MenuBar::build(std::span<const MenuSpec> table) {
         MenuItem* parent = nullptr;
         if (row.level > 0) {
             if (titles_.empty())
-                throw PlatformError(kErrInvalidPropertyValue, "Menu item without a title");
+                throw ProgrammingError(std::string("menu item ") + (row.name ? row.name : "") +
+                                       " has no title above it");
             parent = titles_.back().get();
         }
+        if (row.name && *row.name && find(row.name, row.index))
+            throw ProgrammingError(std::string("two menu items named ") + row.name);
         auto item = std::make_unique<MenuItem>(row.name ? row.name : "", row.index, parent);
         item->setCaption(fromUtf8(row.caption ? row.caption : ""));
         item->setAccelerator(row.accel);
@@ -52,7 +55,9 @@ MenuItem* MenuBar::find(std::string_view name, int index) const {
 }
 
 MenuItem& MenuBar::loadElement(std::string_view name, int index) {
-    if (find(name, index)) throw PlatformError(360, "Object already loaded");
+    if (find(name, index))
+        throw ProgrammingError("menu item " + std::string(name) + "(" + std::to_string(index) +
+                               ") is loaded already");
     for (const auto& t : titles_) {
         auto& items = t->items();
         int last = -1;
@@ -70,7 +75,7 @@ MenuItem& MenuBar::loadElement(std::string_view name, int index) {
         items.insert(items.begin() + last + 1, std::move(item));
         return ref;
     }
-    throw PlatformError(340, "Control array element does not exist");
+    throw ProgrammingError("no menu item array " + std::string(name));
 }
 
 MenuItem* MenuBar::accelerated(const KeyEvent& k, bool* swallowed) const {

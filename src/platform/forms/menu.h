@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/term/input.h"
@@ -46,6 +47,23 @@ struct MenuSpec {
     Accelerator accel = {};
     unsigned flags = 0;
 };
+
+// Whether `table` has a row named `name` (ASCII case ignored) with element `index`. It runs
+// at compile time, so a window can check that every reaction it binds has its menu item:
+//   static_assert(std::ranges::all_of(kBindings, [](auto& b) { return menuHasItem(kMenu, b.name);
+//   }));
+constexpr bool menuHasItem(std::span<const MenuSpec> table, std::string_view name, int index = -1) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const MenuSpec& row : table) {
+        if (row.index != index || row.name == nullptr) continue;
+        std::string_view n(row.name);
+        if (n.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < n.size() && same; ++i) same = lower(n[i]) == lower(name[i]);
+        if (same) return true;
+    }
+    return false;
+}
 
 class MenuItem {
   public:
@@ -107,8 +125,8 @@ class MenuBar {
     // Finds a title or item by name (ignoring case) and element index; nullptr if none.
     MenuItem* find(std::string_view name, int index = -1) const;
     // Creates element `index` of a menu-item array after the array's last element, copying
-    // its caption and accelerator-less state; raises error 360 "Object already loaded" if
-    // it exists and 340 "Control array element does not exist" if the array does not.
+    // its caption and accelerator-less state. An element that exists already, or an array
+    // that does not, is a ProgrammingError.
     MenuItem& loadElement(std::string_view name, int index);
     // The enabled, visible item whose accelerator matches the key (nullptr if none, and also
     // when the matching item is disabled: its accelerator does nothing).

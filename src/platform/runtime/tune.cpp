@@ -10,10 +10,8 @@ namespace scrivex {
 
 namespace {
 
-constexpr int kIllegalFunctionCall = 5;
-
 [[noreturn]] void illegal() {
-    throw PlatformError(kIllegalFunctionCall, "Illegal function call");
+    throw PlatformError(kErrIllegalFunctionCall);
 }
 
 // Reads the tune left to right, keeping PLAY's running state between commands.

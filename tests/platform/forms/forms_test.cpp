@@ -58,21 +58,40 @@ struct FormsTest : ::testing::Test {
     }
 };
 
-TEST_F(FormsTest, LookupIgnoresCaseAndTellsMissingFromWrongKind) {
+TEST_F(FormsTest, LookupIgnoresCaseAndMisspeltNamesAreProgrammingErrors) {
     TestForm& f = show();
     EXPECT_EQ(f.find("TXTNAME"), f.find("txtName"));
     EXPECT_EQ(&f.get<OptionButton>("OPTx", 1).caption(), &f.find("optX", 1)->caption());
-    auto errorOf = [&](auto&& fn) {
+    auto messageOf = [&](auto&& fn) {
         try {
             fn();
-        } catch (const PlatformError& e) {
-            return e.number();
+        } catch (const ProgrammingError& e) {
+            return std::string(e.what());
         }
-        return 0;
+        return std::string("no error");
     };
-    EXPECT_EQ(errorOf([&] { f.get<OptionButton>("optX", 7); }), 340);
-    EXPECT_EQ(errorOf([&] { f.get<Label>("lblNothing"); }), 730);
-    EXPECT_EQ(errorOf([&] { f.get<Label>("txtName"); }), 13);
+    EXPECT_EQ(messageOf([&] { f.get<OptionButton>("optX", 7); }),
+              "frmTest: no control optX(7) (no such element)");
+    EXPECT_EQ(messageOf([&] { f.get<Label>("lblNothing"); }), "frmTest: no control lblNothing");
+    EXPECT_EQ(messageOf([&] { f.get<Label>("txtName"); }),
+              "frmTest: control txtName is of another kind");
+    EXPECT_EQ(messageOf([&] { f.menu("mnuNothing"); }), "frmTest: no menu item mnuNothing");
+    // None of them reached the user as an error box.
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// Tables that contradict themselves fail when the window is built.
+TEST(FormTables, DuplicateNamesAndMissingContainersFailTheBuildOfTheWindow) {
+    Form f("frmBad");
+    const ControlSpec twice[] = {{CK::Label, "lblA", -1, "", 0, 0, 1, 5},
+                                 {CK::Label, "LBLA", -1, "", 1, 0, 1, 5}};
+    EXPECT_THROW(f.addControls(twice), ProgrammingError);
+    const ControlSpec orphan[] = {{CK::Label, "lblB", -1, "fraNone", 0, 0, 1, 5}};
+    EXPECT_THROW(f.addControls(orphan), ProgrammingError);
+    const MenuSpec menuTwice[] = {{0, "mnuFile", -1, "&File"}, {1, "mnuFile", -1, "&Again"}};
+    EXPECT_THROW(f.setMenu(menuTwice), ProgrammingError);
+    const MenuSpec headless[] = {{1, "mnuLost", -1, "&Lost"}};
+    EXPECT_THROW(Form("frmBad2").setMenu(headless), ProgrammingError);
 }
 
 TEST_F(FormsTest, ShowFocusesFirstInTabOrderAndTabFollowsTabIndex) {
@@ -209,7 +228,7 @@ TEST_F(FormsTest, WindowUsesTheApplicationThatLoadedIt) {
 TEST(FormWithoutApplication, UsingTheApplicationBeforeLoadingIsALogicError) {
     TestForm f;
     EXPECT_EQ(f.attachedApp(), nullptr);
-    EXPECT_THROW(f.app(), std::logic_error);
+    EXPECT_THROW(f.app(), ProgrammingError);
 }
 
 }  // namespace

@@ -160,16 +160,9 @@ TEST_F(MenuTest, MenuArraysGrowAtRunTime) {
     EXPECT_EQ(h.find("1 first").row + 1, p.row);
     h.click(p.row, p.col);
     EXPECT_EQ(f->log.back(), "recent1");
-    auto code = [&](auto&& fn) {
-        try {
-            fn();
-        } catch (const PlatformError& e) {
-            return e.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(code([&] { f->menuBar().loadElement("mnuFileRecent", 1); }), 360);
-    EXPECT_EQ(code([&] { f->menuBar().loadElement("mnuNothing", 1); }), 340);
+    // Loading an element twice, or of an array that does not exist, is the program's mistake.
+    EXPECT_THROW(f->menuBar().loadElement("mnuFileRecent", 1), ProgrammingError);
+    EXPECT_THROW(f->menuBar().loadElement("mnuNothing", 1), ProgrammingError);
 }
 
 }  // namespace
