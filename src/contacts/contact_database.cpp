@@ -14,9 +14,9 @@
 
 #include "contacts/safe_replace.h"
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
-#include "platform/runtime/casefold.h"
-#include "platform/runtime/fd_io.h"
+#include "platform/base/letter_case.h"
+#include "platform/runtime/case_blind_names.h"
+#include "platform/runtime/descriptors.h"
 
 namespace scrivex {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/fd_io.h"
+#include "platform/runtime/descriptors.h"
 
 namespace scrivex {
 

@@ -8,7 +8,7 @@
 
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
-#include "platform/runtime/casefold.h"
+#include "platform/runtime/case_blind_names.h"
 
 namespace scrivex {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 
 namespace scrivex {
 

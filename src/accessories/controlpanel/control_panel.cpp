@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/base/errors.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/base/errors.h"
-#include "platform/runtime/casefold.h"
+#include "platform/runtime/case_blind_names.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/whole_file.h"

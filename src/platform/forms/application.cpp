@@ -6,8 +6,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/base/cp437.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/painter.h"

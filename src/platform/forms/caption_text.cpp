@@ -1,6 +1,6 @@
 #include "platform/forms/caption_text.h"
 
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 
 namespace scrivex {
 

@@ -1,7 +1,7 @@
 #include "platform/forms/control.h"
 
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/caption_text.h"
 #include "platform/forms/form.h"
@@ -55,6 +55,10 @@ const ScreenAppearance& Control::appearance() const {
 
 Colour Control::lookColour(int entry) const {
     return form_.lookColour(entry);
+}
+
+Colour Control::textColour(Colour normal) const {
+    return enabled_ ? normal : lookColour(look::DisabledFg);
 }
 
 Rect Control::screenRect() const {

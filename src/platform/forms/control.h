@@ -135,6 +135,8 @@ class Control {
     // The colour table of the control's window, and a colour entry of it.
     const ScreenAppearance& appearance() const;
     Colour lookColour(int entry) const;
+    // `normal` while the control is enabled, the table's colour for disabled items otherwise.
+    Colour textColour(Colour normal) const;
 
     // Called by the form when the focus arrives or leaves (before the reactions run).
     virtual void focusChanged(bool gained) { (void)gained; }

@@ -8,7 +8,7 @@
 #include "platform/base/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
-#include "platform/runtime/casefold.h"
+#include "platform/runtime/case_blind_names.h"
 #include "platform/runtime/folder_scan.h"
 
 namespace scrivex {

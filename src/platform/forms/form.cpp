@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/base/cp437.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/filelists.h"

@@ -1,6 +1,6 @@
 // The keys and mouse events of a window: menus, window keys, accelerators, access letters, the
 // focused control, then focus movement and the default and cancel buttons.
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 

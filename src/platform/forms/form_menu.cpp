@@ -1,7 +1,7 @@
 // Menu mode of a window: the bar, the drop-downs, and the keys and mouse inside them.
 #include <algorithm>
 
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/caption_text.h"
 #include "platform/forms/drawing.h"

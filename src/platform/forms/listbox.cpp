@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/drawing.h"

@@ -1,8 +1,8 @@
 #include "platform/forms/menu.h"
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/caption_text.h"
 
 namespace scrivex {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/base/cp437.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/cp437_unicode.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/application.h"
 #include "platform/forms/caption_text.h"
 #include "platform/forms/drawing.h"

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/base/errors.h"
-#include "platform/runtime/fd_io.h"
+#include "platform/runtime/descriptors.h"
 #include "platform/runtime/numbers.h"
 
 namespace scrivex {

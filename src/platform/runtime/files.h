@@ -19,7 +19,7 @@ enum class FileMode {
 
 // The open files of the program. Numbers run from 1 to kMaxFileNumber. A file stays open
 // until close(), closeAll() or the end of the program (the table's destructor closes
-// what is left). Paths are taken as they are; resolveCaseInsensitive (casefold.h) is
+// what is left). Paths are taken as they are; resolveCaseInsensitive (case_blind_names.h) is
 // the caller's choice.
 //
 // Only plain files are opened: a folder, a FIFO, a device or a socket raises 75, and the

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/base/errors.h"
-#include "platform/runtime/fd_io.h"
+#include "platform/runtime/descriptors.h"
 #include "platform/runtime/shell.h"
 
 namespace scrivex {

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/base/errors.h"
-#include "platform/runtime/fd_io.h"
+#include "platform/runtime/descriptors.h"
 
 namespace scrivex {
 

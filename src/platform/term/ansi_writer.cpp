@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace scrivex {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace scrivex {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 #include "platform/term/ansi_writer.h"
 #include "platform/term/input_decoder.h"
 #include "platform/term/ncurses_keys.h"

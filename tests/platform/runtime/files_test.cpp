@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/base/errors.h"
-#include "platform/runtime/casefold.h"
+#include "platform/runtime/case_blind_names.h"
 #include "support/temp_folder.h"
 
 namespace scrivex {

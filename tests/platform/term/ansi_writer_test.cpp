@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 
 namespace scrivex {
 namespace {

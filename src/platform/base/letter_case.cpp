@@ -1,4 +1,4 @@
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 
 #include <array>
 

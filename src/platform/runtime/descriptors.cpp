@@ -1,4 +1,4 @@
-#include "platform/runtime/fd_io.h"
+#include "platform/runtime/descriptors.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

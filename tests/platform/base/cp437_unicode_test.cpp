@@ -1,4 +1,4 @@
-#include "platform/base/cp437.h"
+#include "platform/base/cp437_unicode.h"
 
 #include <gtest/gtest.h>
 

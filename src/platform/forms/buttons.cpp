@@ -1,8 +1,7 @@
-// Label, command button, check box, option button, frame, picture box and timer.
+// Command button, check box and option button.
 #include <algorithm>
 
 #include "platform/base/errors.h"
-#include "platform/forms/application.h"
 #include "platform/forms/caption_text.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/drawing.h"
@@ -10,48 +9,6 @@
 #include "platform/forms/painter.h"
 
 namespace scrivex {
-
-namespace {
-
-// Splits a caption into the lines a label of `width` shows: at CR, LF or CR LF, and at the
-// last blank that fits when a line is too long.
-std::vector<std::string> wrapLines(const std::string& s, int width, bool wrap) {
-    std::vector<std::string> out;
-    for (std::string line : splitLines(s)) {
-        if (wrap && width > 0) {
-            while (captionWidth(line) > width) {
-                std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
-                if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(width);
-                out.push_back(line.substr(0, cut));
-                line.erase(0, cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
-            }
-        }
-        out.push_back(std::move(line));
-    }
-    return out;
-}
-
-Colour textFg(const Control& c, Colour normal) {
-    return c.enabled() ? normal : c.lookColour(look::DisabledFg);
-}
-
-}  // namespace
-
-// --- Label ---
-
-void Label::paint(Painter& p) const {
-    Colour b = backColor();
-    Colour f = textFg(*this, foreColor());
-    p.fill({0, 0, height(), width()}, ' ', f, b);
-    auto lines = wrapLines(caption(), width(), height() > 1);
-    for (int r = 0; r < height() && r < static_cast<int>(lines.size()); ++r) {
-        int w = captionWidth(lines[r]);
-        int col = 0;
-        if (align_ == Align::Right) col = width() - w;
-        if (align_ == Align::Centre) col = (width() - w) / 2;
-        p.caption(r, col, lines[r], f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
-    }
-}
 
 // --- Command button ---
 
@@ -62,7 +19,7 @@ void CommandButton::press() {
 
 void CommandButton::paint(Painter& p) const {
     Colour b = backColor();
-    Colour f = textFg(*this, lookColour(look::ButtonFg));
+    Colour f = textColour(lookColour(look::ButtonFg));
     Colour a = enabled() ? lookColour(look::AccessKeyFg) : f;
     p.fill({0, 0, height(), width()}, ' ', f, b);
     int w = captionWidth(caption());
@@ -116,7 +73,7 @@ void CheckBox::setValue(int v) {
 
 void CheckBox::paint(Painter& p) const {
     Colour b = backColor();
-    Colour f = textFg(*this, foreColor());
+    Colour f = textColour(foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     p.text(0, 0, value_ ? "[X]" : "[ ]", f, b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
@@ -156,7 +113,7 @@ void OptionButton::setValue(bool v) {
 
 void OptionButton::paint(Painter& p) const {
     Colour b = backColor();
-    Colour f = textFg(*this, foreColor());
+    Colour f = textColour(foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
     p.text(0, 0, value_ ? "(\x07)" : "( )", f, b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
@@ -198,92 +155,6 @@ bool OptionButton::handleMouse(const MouseEvent& m) {
         return true;
     }
     return false;
-}
-
-// --- Frame ---
-
-void Frame::paint(Painter& p) const {
-    Colour b = backColor();
-    Colour f = textFg(*this, foreColor());
-    p.fill({0, 0, height(), width()}, ' ', f, b);
-    borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
-    if (!caption().empty()) {
-        int col = p.caption(0, 2, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
-        p.put(0, 1, ' ', f, b);
-        p.put(0, col, ' ', f, b);
-    }
-}
-
-// --- Picture box ---
-
-void PictureBox::cls() {
-    lines_.clear();
-    printRow_ = 0;
-    invalidate();
-}
-
-void PictureBox::print(std::string_view cp437) {
-    if (printRow_ >= static_cast<int>(lines_.size())) lines_.resize(printRow_ + 1);
-    lines_[printRow_] = std::string(cp437);
-    ++printRow_;
-    invalidate();
-}
-
-void PictureBox::paint(Painter& p) const {
-    Colour b = backColor();
-    Colour f = foreColor();
-    p.fill({0, 0, height(), width()}, ' ', f, b);
-    int inset = 0;
-    if (border_) {
-        borderBox(p, appearance(), {0, 0, height(), width()}, f, b);
-        inset = 1;
-    }
-    Painter inner = p.sub({inset, inset, height() - 2 * inset, width() - 2 * inset});
-    for (int r = 0; r < static_cast<int>(lines_.size()); ++r) inner.text(r, 0, lines_[r], f, b);
-}
-
-bool PictureBox::handleMouse(const MouseEvent& m) {
-    if (m.kind == MouseEvent::Kind::Press) {
-        fireClick();
-        return true;
-    }
-    if (m.kind == MouseEvent::Kind::DoubleClick) {
-        fireDblClick();
-        return true;
-    }
-    return false;
-}
-
-// --- Timer ---
-
-Timer::Timer(Form& f, std::string name, int index)
-    : Control(f, ControlKind::Timer, std::move(name), index) {
-    setTabStop(false);
-    if (Application* a = f.attachedApp()) attach(*a);
-}
-
-Timer::~Timer() {
-    if (app_) app_->removeTimer(this);
-}
-
-void Timer::attach(Application& a) {
-    if (app_ == &a) return;
-    if (app_) app_->removeTimer(this);
-    app_ = &a;
-    a.addTimer(this);
-    restart(a.nowMs());
-}
-
-void Timer::setInterval(int ms) {
-    if (ms < 0) throw PlatformError(kErrInvalidPropertyValue);
-    interval_ = ms;
-    if (app_) restart(app_->nowMs());
-}
-
-void Timer::setEnabled(bool e) {
-    bool was = enabled();
-    Control::setEnabled(e);
-    if (e && !was && app_) restart(app_->nowMs());
 }
 
 }  // namespace scrivex

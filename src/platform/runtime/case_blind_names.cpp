@@ -1,4 +1,4 @@
-#include "platform/runtime/casefold.h"
+#include "platform/runtime/case_blind_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
