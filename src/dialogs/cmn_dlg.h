@@ -57,6 +57,9 @@ class frmCmnDlg : public Form {
     void txtOpenFile_GotFocus();
     void cmdOpenOK_Click();
     void cmdOpenCancel_Click();
+    // Shows a folder of the disk in the path label: as nameForShowing makes it, every "&" as
+    // itself, shortened to the label keeping its end.
+    void showOpenPath(const std::string& path);
 
     // --- The find panel (find_panel.cpp) ---
     Label& lblSearchFind() const { return get<Label>("lblSearchFind"); }

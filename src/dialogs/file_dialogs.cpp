@@ -1,12 +1,29 @@
 #include "dialogs/file_dialogs.h"
 
 #include "dialogs/cmn_dlg.h"
+#include "platform/runtime/file_names.h"
+#include "platform/runtime/whole_file.h"
 
 namespace scrivex {
 
 namespace {
 
 enum class Mode { Open, Save };
+
+// The name the box proposes for `fileName` (the disk's bytes) in `folder`: shown upper-cased
+// as names ignoring case were, unless another file already has that spelling there (notes.txt
+// beside NOTES.TXT), which accepting the proposal would replace: then the name as it is.
+std::string proposedName(const std::string& fileName, const std::string& folder) {
+    const std::string shown = nameForShowing(fileName);
+    const std::string upper = upperCaseName(shown);
+    if (upper == shown) return shown;
+    const std::string dir = folder.ends_with('/') ? folder : folder + "/";
+    const FileStamp other = stampOf(dir + nameForDisk(upper));
+    if (!other.exists) return upper;
+    const FileStamp own = stampOf(dir + fileName);
+    const bool sameFile = own.exists && own.device == other.device && own.inode == other.inode;
+    return sameFile ? upper : shown;
+}
 
 // The steps both procedures share; `mode` decides the few that differ.
 void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
@@ -47,14 +64,15 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
     // 5.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
-            dlg.lblOpenPath().setCaption(dlg.filOpenList().path());
+            dlg.showOpenPath(dlg.filOpenList().path());
         }))
         return;
     // 6.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
-            dlg.txtOpenFile().setText(fileName.empty() ? dlg.filOpenList().pattern()
-                                                       : upperCaseName(fileName));
+            dlg.txtOpenFile().setText(fileName.empty()
+                                          ? dlg.filOpenList().pattern()
+                                          : proposedName(fileName, dlg.filOpenList().path()));
         }))
         return;
     // 7.
@@ -70,7 +88,7 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
     if (!steps.show(dlg->pctFileOpen(), dlg->cmdOpenOK(), dlg->cmdOpenCancel())) return;
     // 8.
     if (!steps.collect(dlg->cmdOpenCancel(), [&] {
-            fileName = dlg->txtOpenFile().text();
+            fileName = dlg->filOpenList().diskNameFor(dlg->txtOpenFile().text());
             directory = dlg->filOpenList().path();
         }))
         return;

@@ -5,7 +5,9 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/msgbox.h"
+#include "platform/runtime/file_names.h"
 
 namespace scrivex {
 
@@ -65,12 +67,17 @@ void frmCmnDlg::drvOpenList_Change() {
 void frmCmnDlg::dirOpenList_Change() {
     try {
         filOpenList().setPath(dirOpenList().path());
-        lblOpenPath().setCaption(dirOpenList().path());
+        showOpenPath(dirOpenList().path());
         txtOpenFile().setText(filOpenList().pattern());
     } catch (const PlatformError& e) {
         reportError(e);
         txtOpenFile().setFocus();
     }
+}
+
+void frmCmnDlg::showOpenPath(const std::string& path) {
+    lblOpenPath().setCaption(
+        fitCaption(literalCaption(nameForShowing(path)), lblOpenPath().width()));
 }
 
 void frmCmnDlg::filOpenList_Click() {

@@ -9,6 +9,7 @@
 
 #include "dialogs/cmn_dlg.h"
 #include "platform/base/errors.h"
+#include "platform/runtime/file_names.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/printer.h"
 
@@ -109,8 +110,9 @@ void frmCmnDlg::cmdPrintOK_Click() {
         }
     } else {
         // The name is always a file here, relative names in the current folder, even one
-        // spelt like a port: the user chose File.
-        const std::string name = txtPrintFile().text();
+        // spelt like a port: the user chose File. Typed in the PC set, it goes to the disk
+        // in UTF-8 as every typed file name does.
+        const std::string name = nameForDisk(txtPrintFile().text());
         try {
             printer().setFileTarget(name);
         } catch (const PlatformError&) {

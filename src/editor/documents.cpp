@@ -7,7 +7,9 @@
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
 #include "platform/forms/application.h"
+#include "platform/forms/caption_text.h"
 #include "platform/forms/msgbox.h"
+#include "platform/runtime/file_names.h"
 
 namespace scrivex {
 
@@ -18,6 +20,11 @@ constexpr int kRecentMax = 4;
 std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// The document's name as the user sees it in a message.
+std::string shownName(const EditorState& s) {
+    return nameForShowing(withoutTrailingBlanks(s.DocName));
 }
 
 // The busy pointer for the length of a file operation, put back however it ends.
@@ -41,14 +48,20 @@ std::string recentCaption(int i, const std::string& rest) {
     return "&" + std::to_string(i) + " " + rest;
 }
 
+// A file's path as a menu caption shows it: decoded for the screen, and every "&" in it
+// doubled so that it shows as itself. The menu shortens it to the screen, keeping its end.
+std::string pathCaption(const std::string& path) {
+    return literalCaption(nameForShowing(path));
+}
+
 }  // namespace
 
 bool frmSDINotePad::QuerySaveChanges() {
     // 1.
     if (!state.DocChanged) return true;
     // 2.
-    int answer = messageBox("Save changes to " + withoutTrailingBlanks(state.DocName) + "?",
-                            mb::YesNoCancel, "Scrivex");
+    int answer =
+        messageBox("Save changes to " + shownName(state) + "?", mb::YesNoCancel, "Scrivex");
     // 3. and 4.
     if (answer == mb::Cancel) return false;
     if (answer == mb::No) return true;
@@ -150,8 +163,8 @@ void frmSDINotePad::mnuFileSave_Click() {
     if (path == state.DiskPath) {
         const FileStamp now = stampOf(path);
         if (now.exists && now != state.DiskStamp &&
-            messageBox(withoutTrailingBlanks(state.DocName) + " has changed on disk. Overwrite it?",
-                       mb::YesNo, "Scrivex") != mb::Yes) {
+            messageBox(shownName(state) + " has changed on disk. Overwrite it?", mb::YesNo,
+                       "Scrivex") != mb::Yes) {
             saveDeclined_ = true;
             return;
         }
@@ -204,7 +217,7 @@ void frmSDINotePad::AddRecentFile() {
     state.RecentFile[0] = RecentEntry{state.DocName, state.DocPath};
     // 4.
     menu("mnuFileOpenList", 1)
-        .setCaption(recentCaption(1, documentPath(state.DocPath, state.DocName)));
+        .setCaption(recentCaption(1, pathCaption(documentPath(state.DocPath, state.DocName))));
 }
 
 }  // namespace scrivex

@@ -6,6 +6,7 @@
 #include "dialogs/cmn_dlg.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
+#include "platform/runtime/file_names.h"
 #include "platform/runtime/files.h"
 
 namespace scrivex {
@@ -213,7 +214,7 @@ void frmSDINotePad::bindMenu() {
 }
 
 void frmSDINotePad::showDocName() {
-    setCaption("Scrivex: " + state.DocName);
+    setCaption("Scrivex: " + nameForShowing(state.DocName));
 }
 
 void frmSDINotePad::Form_Load() {

@@ -390,5 +390,93 @@ TEST_F(FileDialogTest, SaveWithTheWindowUnloadedLoadsItAndUnloadsItAgain) {
     EXPECT_FALSE(h.app().isLoaded<frmCmnDlg>());
 }
 
+// Names on disk in UTF-8 show in the PC set; whatever a name shows as, choosing it reaches
+// its own bytes, and a typed name goes to the disk in UTF-8.
+TEST_F(FileDialogTest, Utf8NamesShowInThePcSetAndReachTheirFilesByteForByte) {
+    TempFolder odd;
+    const std::string resume = "r\xC3\xA9sum\xC3\xA9.txt";
+    const std::string euro = "\xE2\x82\xACuro.txt";  // both show as "\xFEuro.txt"
+    const std::string lira = "\xE2\x82\xA4uro.txt";
+    const std::string latin1 = "caf\xE9.txt";  // no UTF-8: shows as its PC bytes
+    for (const std::string& n : {resume, euro, lira, latin1}) writeFile(odd / n, n);
+    Result typed = open("", odd.path(), {[&](Form&) {
+                            EXPECT_EQ(listed(dlg().filOpenList()),
+                                      (std::vector<std::string>{"caf\xE9.txt", "r\x82sum\x82.txt",
+                                                                "\xFEuro.txt", "\xFEuro.txt"}));
+                            EXPECT_NE(h.find("r\xC3\xA9sum\xC3\xA9.txt").row, -1);
+                            h.queueText("R\x82SUM\x82.TXT");
+                            h.queueKey(key::Enter);
+                        }});
+    EXPECT_EQ(typed.cancelled, 0);
+    EXPECT_EQ(typed.name, resume);
+
+    // The second of two names that show alike is the one chosen.
+    for (int row : {2, 3}) {
+        Result chosen = open("", odd.path(), {[&](Form&) {
+                                 queueClick(dlg().filOpenList(), row);
+                                 h.queueKey(key::Enter);
+                             }});
+        EXPECT_EQ(chosen.name, row == 2 ? lira : euro) << row;  // in the order of their bytes
+    }
+    Result kept = open("", odd.path(), {typeThen("caf\xE9.txt")});
+    EXPECT_EQ(kept.name, latin1);
+
+    Result saved = run(true, "", odd.path(), {typeThen("na\xA4ve \x82t\x82.txt")});
+    EXPECT_EQ(saved.name, "na\xC3\xB1ve \xC3\xA9t\xC3\xA9.txt");
+}
+
+TEST_F(FileDialogTest, EnterInTheDirectoryListActsAsOk) {
+    Result r =
+        open("", dir.path(),
+             {[&](Form&) {
+                  dlg().dirOpenList().setFocus();
+                  h.queueKey(key::Down);  // highlights docs
+                  h.queueKey(key::Enter);
+              },
+              inspectThen(
+                  [&](frmCmnDlg& d) {
+                      EXPECT_TRUE(d.visible());
+                      EXPECT_EQ(d.dirOpenList().path(), dir / "docs");
+                      EXPECT_EQ(listed(d.filOpenList()), std::vector<std::string>{"INSIDE.TXT"});
+                      EXPECT_TRUE(d.txtOpenFile().hasFocus());
+                      EXPECT_EQ(d.txtOpenFile().text(), "*.*");
+                      EXPECT_EQ(d.txtOpenFile().selLength(), 3);
+                  },
+                  key::Escape)});
+    EXPECT_EQ(r.cancelled, -1);
+}
+
+// With notes.txt and NOTES.TXT side by side, proposing the capitals would replace the other
+// file; the proposal keeps the document's own spelling then.
+TEST_F(FileDialogTest, SaveProposesCapitalsOnlyWhenNoOtherFileIsSpelledSo) {
+    auto proposal = [&] {
+        std::string shown;
+        Result r =
+            run(true, "notes.txt", dir.path(),
+                {inspectThen([&](frmCmnDlg& d) { shown = d.txtOpenFile().text(); }, key::Enter)});
+        EXPECT_EQ(r.cancelled, 0);
+        return std::make_pair(shown, r.name);
+    };
+    EXPECT_EQ(proposal(), std::make_pair(std::string("NOTES.TXT"), std::string("notes.txt")));
+    writeFile(dir / "NOTES.TXT", "another file");
+    EXPECT_EQ(proposal(), std::make_pair(std::string("notes.txt"), std::string("notes.txt")));
+}
+
+TEST_F(FileDialogTest, ThePathLabelShowsAmpersandsAndKeepsTheEndOfALongPath) {
+    const std::string folder = dir / "a&b with a rather long name";
+    ::mkdir(folder.c_str(), 0755);
+    Result r =
+        open("", folder,
+             {inspectThen(
+                 [&](frmCmnDlg& d) {
+                     const std::string caption = d.lblOpenPath().caption();
+                     EXPECT_TRUE(caption.starts_with("...")) << caption;
+                     EXPECT_TRUE(caption.ends_with("/a&&b with a rather long name")) << caption;
+                     EXPECT_NE(h.find("/a&b with a rather long name").row, -1) << h.screenText();
+                 },
+                 key::Escape)});
+    EXPECT_EQ(r.cancelled, -1);
+}
+
 }  // namespace
 }  // namespace scrivex

@@ -73,5 +73,36 @@ TEST(DocumentsEndToEnd, OpenEditSaveSaveAsAndTheRecentList) {
     EXPECT_EQ(entries, 3) << "letter.txt, other.txt and copy.txt, no temporary file";
 }
 
+// A name in UTF-8 on disk, chosen from the open dialog's list, opens its file and shows in
+// the title as the terminal writes it.
+TEST(DocumentsEndToEnd, AUtf8NameChosenFromTheListOpensAndShowsInTheTitle) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    std::ofstream(dir / "r\xC3\xA9sum\xC3\xA9.txt", std::ios::binary) << "Curriculum vitae";
+    TmuxSession::Options options;
+    options.workingDirectory = dir.path();
+    TmuxSession s(SCRIVEX_BIN, options);
+    ASSERT_NO_FATAL_FAILURE(startEditor(s));
+
+    s.sendKeys({"F3"});
+    ASSERT_TRUE(s.waitForText("Scrivex  Open File")) << s.capture();
+    ASSERT_TRUE(s.waitForText("r\xC3\xA9sum\xC3\xA9.txt")) << s.capture();
+    // Tab to the file list, Down to its one file, Enter to take it.
+    s.sendKeys({"Tab", "Down"});
+    ASSERT_TRUE(s.waitUntil([&](const std::string& screen) {
+        // The name box takes the chosen name: it shows twice, in the box and the list.
+        const std::size_t first = screen.find("r\xC3\xA9sum\xC3\xA9.txt");
+        return first != std::string::npos &&
+               screen.find("r\xC3\xA9sum\xC3\xA9.txt", first + 1) != std::string::npos;
+    })) << s.capture();
+    s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForText("Scrivex: r\xC3\xA9sum\xC3\xA9.txt")) << s.capture();
+    ASSERT_TRUE(s.waitForText("Curriculum vitae")) << s.capture();
+    s.sendKeys({"F9"});
+    ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS ?")) << s.capture();
+    s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForExit()) << s.capture();
+}
+
 }  // namespace
 }  // namespace scrivex::e2e

@@ -207,6 +207,83 @@ TEST_F(DocumentsTest, AFileChangedOnDiskIsNotOverwrittenUnasked) {
     EXPECT_EQ(readFile(dir / "DOC.TXT"), "edit more mine\r\n");
 }
 
+// A name in UTF-8 on disk shows decoded in the title and the File menu; Save As with a typed
+// name writes that name in UTF-8.
+TEST_F(DocumentsTest, Utf8NamesRoundTripThroughTheDialogTheTitleAndASave) {
+    const std::string resume = "r\xC3\xA9sum\xC3\xA9.txt";
+    writeFile(dir / resume, "CV");
+    openByDialog("r\x82sum\x82.txt");
+    EXPECT_EQ(st().DocName, resume);
+    EXPECT_EQ(ed().caption(), "Scrivex: r\x82sum\x82.txt");
+    EXPECT_EQ(ed().activeEdit().text(), "CV");
+    EXPECT_EQ(recentCaptions(), std::vector<std::string>{"&1 " + dir.path() + "/r\x82sum\x82.txt"});
+    EXPECT_NE(h.find("Scrivex: r\xC3\xA9sum\xC3\xA9.txt").row, -1) << h.screenText();
+
+    answerTyping("caf\x82.txt");
+    h.press(key::F(6));
+    EXPECT_EQ(readFile(dir / "caf\xC3\xA9.txt"), "CV\r\n");
+    EXPECT_EQ(ed().caption(), "Scrivex: caf\x82.txt");
+    EXPECT_TRUE(h.dialogs().empty());
+}
+
+// A file name that is no UTF-8 (Latin-1 bytes) opens, shows and saves byte for byte.
+TEST_F(DocumentsTest, ANameThatIsNoUtf8KeepsItsBytes) {
+    const std::string latin1 = "na\xEFve.txt";
+    writeFile(dir / latin1, "old");
+    openByDialog("na\xEFve.txt");
+    EXPECT_EQ(st().DocName, latin1);
+    h.type("new ");
+    h.press(key::F(4));
+    EXPECT_EQ(readFile(dir / latin1), "new old\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{latin1});
+}
+
+TEST_F(DocumentsTest, AmpersandsInANameShowAsThemselves) {
+    writeFile(dir / "x&y.txt", "text");
+    openByDialog("x&y.txt");
+    EXPECT_EQ(recentCaptions(), std::vector<std::string>{"&1 " + dir.path() + "/x&&y.txt"});
+    h.press(altKey('f'));
+    EXPECT_NE(h.find("1 " + dir.path() + "/x&y.txt").row, -1) << h.screenText();
+    h.press(key::Escape);
+    h.press(key::Escape);
+    h.type("more ");
+    bool shown = false;
+    h.whenModal([&](Form&) {
+        shown = h.find("Save changes to x&y.txt?").row != -1;
+        h.queueKey(key::Escape);
+    });
+    h.press(key::F(2));
+    EXPECT_TRUE(shown) << h.screenText();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Save changes to x&y.txt?"});
+}
+
+// A recent entry with a path of 200 characters keeps the File menu on the screen, with its
+// key texts and the end of the path.
+TEST_F(DocumentsTest, ALongRecentPathKeepsTheFileMenuOnTheScreen) {
+    std::string folder = dir.path();
+    while (folder.size() < 190) {
+        folder += "/deeper-folder";
+        ::mkdir(folder.c_str(), 0755);
+    }
+    writeFile(folder + "/far.txt", "far");
+    openByDialog(folder + "/far.txt");
+    ASSERT_EQ(st().DocName, "far.txt");
+    ASSERT_GE(recentCaptions().at(0).size(), 200u);
+    h.press(altKey('f'));
+    Point open = h.find("Open File");
+    Point f3 = h.find("F3");
+    Point ctrlH = h.find("Ctrl+H");
+    ASSERT_NE(open.row, -1) << h.screenText();
+    ASSERT_NE(f3.row, -1) << h.screenText();
+    EXPECT_EQ(f3.col + 2, ctrlH.col + 6);
+    EXPECT_LE(ctrlH.col + 6, 79);
+    Point recent = h.find("1 ...");
+    ASSERT_NE(recent.row, -1) << h.screenText();
+    EXPECT_NE(h.row(recent.row).find("/deeper-folder/far.txt"), std::string::npos)
+        << h.row(recent.row);
+    h.press(key::Escape);
+}
+
 TEST_F(DocumentsTest, OpenCancelledAsksNothingAndChangesNothing) {
     h.type("unsaved");
     ASSERT_TRUE(st().DocChanged);

@@ -39,6 +39,44 @@ std::string literalCaption(std::string_view text) {
     return out;
 }
 
+std::string fitCaption(std::string_view caption, int width) {
+    if (captionWidth(caption) <= width) return std::string(caption);
+    // The caption in cells: each cell's bytes ("&&", "&x" or one byte) and whether it is
+    // the access letter.
+    struct Unit {
+        std::string_view bytes;
+        bool access;
+    };
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < caption.size();) {
+        const bool mark = caption[i] == '&' && i + 1 < caption.size();
+        const std::size_t n = mark ? 2 : 1;
+        units.push_back({caption.substr(i, n), mark && caption[i + 1] != '&'});
+        i += n;
+    }
+    static constexpr std::string_view kMark = "...";
+    std::size_t head = 0;
+    for (std::size_t i = 0; i < units.size() && i < 2; ++i) {
+        if (units[i].access) {
+            head = i + 1;
+            if (head < units.size() && units[head].bytes == " ") ++head;
+            break;
+        }
+    }
+    std::string out;
+    const int room = width - static_cast<int>(head) - static_cast<int>(kMark.size());
+    if (room < 1) {
+        // Too narrow for the mark: the first cells alone.
+        for (int i = 0; i < width && i < static_cast<int>(units.size()); ++i) out += units[i].bytes;
+        return out;
+    }
+    for (std::size_t i = 0; i < head; ++i) out += units[i].bytes;
+    out += kMark;
+    for (std::size_t i = units.size() - static_cast<std::size_t>(room); i < units.size(); ++i)
+        out += units[i].bytes;
+    return out;
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -23,6 +23,12 @@ int captionWidth(std::string_view caption);
 // A caption that shows `text` exactly: each "&" doubled.
 std::string literalCaption(std::string_view text);
 
+// A caption shortened to at most `width` cells, keeping its end (where a path has the folder
+// and file a user recognises) behind the mark "...". An access letter among the first two
+// cells stays in front, with the blank after it ("&1 ...s/notes.txt"). A caption that fits
+// comes back unchanged.
+std::string fitCaption(std::string_view caption, int width);
+
 // The lines of a text. An empty text is one empty line, and a line end at the very end
 // gives an empty last line.
 std::vector<std::string> splitLines(std::string_view text);

@@ -4,6 +4,7 @@
 #include "platform/forms/filelists.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/runtime/file_names.h"
 #include "platform/runtime/folder_scan.h"
 
 namespace scrivex {
@@ -20,7 +21,8 @@ void DriveList::setDrives(std::vector<std::string> drives) {
         if (std::find(drives_.begin(), drives_.end(), n) == drives_.end()) drives_.push_back(n);
     }
     if (drives_.empty()) drives_.push_back("/");
-    items_ = drives_;
+    items_.clear();
+    for (const std::string& d : drives_) items_.push_back(nameForShowing(d));
     const std::string old = drive_;
     if (drive_.empty())
         drive_ = driveOf(folders::workingDirectory(), drives_);

@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/case_blind_names.h"
+#include "platform/runtime/file_names.h"
 #include "platform/runtime/folder_scan.h"
 
 namespace scrivex {
@@ -85,7 +86,8 @@ void DirList::fill(const std::string& path) {
             if (slash == std::string::npos) slash = path.size();
             ++depth;
             sofar += "/" + path.substr(start, slash - start);
-            items.push_back(std::string(depth, ' ') + path.substr(start, slash - start));
+            items.push_back(std::string(depth, ' ') +
+                            nameForShowing(path.substr(start, slash - start)));
             paths.push_back(sofar);
             start = slash + 1;
         }
@@ -93,7 +95,7 @@ void DirList::fill(const std::string& path) {
     const int own = static_cast<int>(items.size()) - 1;
     const std::string prefix = path == "/" ? "" : path;
     for (const std::string& sub : listing.folders) {
-        items.push_back(std::string(depth + 1, ' ') + sub);
+        items.push_back(std::string(depth + 1, ' ') + nameForShowing(sub));
         paths.push_back(prefix + "/" + sub);
     }
 
@@ -106,8 +108,18 @@ void DirList::fill(const std::string& path) {
     invalidate();
 }
 
+namespace {
+
+// Whether Enter belongs to the window's default button, as it does in a dialog.
+bool enterGoesToDefault(const Control& c) {
+    const CommandButton* b = c.form().defaultButton();
+    return b && b->shown() && b->enabled();
+}
+
+}  // namespace
+
 bool DirList::handleKey(const KeyEvent& k) {
-    if (k.code == key::Enter && !k.ctrl && !k.alt) {
+    if (k.code == key::Enter && !k.ctrl && !k.alt && !enterGoesToDefault(*this)) {
         try {
             setPath(highlightedPath());
         } catch (const PlatformError& e) {
@@ -134,7 +146,7 @@ bool DirList::handleMouse(const MouseEvent& m) {
 }
 
 bool DirList::wantsKey(const KeyEvent& k) const {
-    return k.code == key::Enter;
+    return k.code == key::Enter && !enterGoesToDefault(*this);
 }
 
 // --- File list ---
@@ -170,31 +182,47 @@ void FileList::refresh() {
 
 void FileList::fill(const std::string& path, const std::string& pattern) {
     folders::Listing listing = folders::read(path);
-    std::vector<std::string> files;
+    std::sort(listing.files.begin(), listing.files.end(), folders::lessIgnoringCase);
+    std::vector<std::string> shown;
+    std::vector<std::string> onDisk;
     for (std::string& name : listing.files) {
-        if (matchesPattern(name, pattern)) files.push_back(std::move(name));
+        std::string s = nameForShowing(name);
+        if (!matchesPattern(s, pattern)) continue;
+        shown.push_back(std::move(s));
+        onDisk.push_back(std::move(name));
     }
-    std::sort(files.begin(), files.end(), folders::lessIgnoringCase);
-    items_ = std::move(files);
+    items_ = std::move(shown);
+    diskNames_ = std::move(onDisk);
     listIndex_ = -1;
     topIndex_ = 0;
     invalidate();
+}
+
+std::string FileList::diskNameFor(const std::string& shown) const {
+    if (listIndex_ >= 0 && listIndex_ < static_cast<int>(diskNames_.size()) &&
+        items_[listIndex_] == shown)
+        return diskNames_[listIndex_];
+    for (std::size_t i = 0; i < items_.size() && i < diskNames_.size(); ++i) {
+        if (items_[i] == shown) return diskNames_[i];
+    }
+    return nameForDisk(shown);
 }
 
 void FileList::setFileName(const std::string& text) {
     if (text.empty()) return;
     // A text that names an existing folder ("docs", "/tmp/docs", "..", "/") moves the list
     // there and keeps the pattern.
-    if (const std::string whole = normalizePath(text, path_); isFolder(whole)) {
+    if (const std::string whole = normalizePath(nameForDisk(text), path_); isFolder(whole)) {
         setPath(whole);
         return;
     }
 
     // 1. Split at the last "/": the folder part keeps its "/" (so "/NAME" is in the root).
+    // The folder goes to the disk as typed names do; the name part is matched as shown.
     std::string folder = path_;
     std::string name = text;
     if (std::size_t slash = text.rfind('/'); slash != std::string::npos) {
-        folder = normalizePath(text.substr(0, slash + 1), path_);
+        folder = normalizePath(nameForDisk(text.substr(0, slash + 1)), path_);
         name = text.substr(slash + 1);
     }
     // An empty name part (a folder that does not exist, "missing/") keeps the pattern; the

@@ -52,9 +52,11 @@ class DriveList : public ComboBox {
 
 // Shows the path's ancestors (one per line, each indented one more blank: "/", " home",
 // "  user") and its subfolders (indented one more than the path, sorted without regard to
-// case, dot-folders after the others); the path's own entry is highlighted. The arrows move
-// the highlight without opening; Enter or a double-click opens the highlighted entry (a
-// failure there is shown in a message box and the list stays).
+// case, dot-folders after the others), their names as nameForShowing makes them; the path's
+// own entry is highlighted. Paths given and returned are the disk's. The arrows move the
+// highlight without opening; a double-click opens the highlighted entry, and so does Enter
+// in a window without a default button (a failure there is shown in a message box and the
+// list stays). In a window with one, Enter is that button's, as in any list.
 class DirList : public ListBox {
   public:
     DirList(Form& f, std::string name, int index);
@@ -79,8 +81,10 @@ class DirList : public ListBox {
 };
 
 // Shows the files (regular files and links to them, not folders) of its path that match its
-// pattern, sorted without regard to case, spelled as on disk. Enter raises DblClick while a
-// file is selected; with none selected it is left to the window's default button.
+// pattern, sorted without regard to case. Names are shown as nameForShowing makes them
+// (file_names.h) and the pattern and typed names are matched against what is shown; each
+// entry keeps its name's bytes on disk, which diskNameFor gives back. Enter raises DblClick
+// while a file is selected; with none selected it is left to the window's default button.
 class FileList : public ListBox {
   public:
     FileList(Form& f, std::string name, int index);
@@ -94,8 +98,12 @@ class FileList : public ListBox {
     // "*" and "?", several patterns separated by ";", matched without regard to case; "*.*"
     // matches every name. Refills the list; raises onPatternChange when the pattern changes.
     void setPattern(const std::string& pattern);
-    // The selected file name, "" for none.
+    // The selected file name as shown, "" for none.
     std::string fileName() const { return text(); }
+    // The name on disk of a file name as shown or typed: the bytes of the listed file that
+    // shows so (the selected one first), so that a name taken from the list reaches that
+    // very file whatever it shows as; otherwise the text encoded for the disk (UTF-8).
+    std::string diskNameFor(const std::string& shown) const;
     // The typed-name operation:
     //  1. split at the last "/": the part up to and including it is a folder, the rest a pattern;
     //  2. a folder part becomes the path (error 76 "Path not found" when missing);
@@ -123,6 +131,7 @@ class FileList : public ListBox {
     void fill(const std::string& path, const std::string& pattern);
     std::string path_;
     std::string pattern_ = "*.*";
+    std::vector<std::string> diskNames_;  // the bytes on disk of each entry
 };
 
 }  // namespace scrivex

@@ -77,6 +77,8 @@ Rect Form::dropDownRect(int position) const {
     for (const auto& s : titleSpans())
         if (s.position == position) col = s.col;
     int cols = app_ ? app_->screenCols() : 80;
+    // Never wider than the screen: paintMenu then shortens the labels, not the key texts.
+    width = std::min(width, cols);
     if (col + width > cols) col = std::max(0, cols - width);
     int barRow = clientRect().top - 1;
     return Rect{barRow + 1, col, static_cast<int>(items.size()) + 2, width};
@@ -116,6 +118,10 @@ void Form::paintMenu(Painter& screen) const {
     screen.box(local, f, b);
     Painter inner = screen.sub({local.top + 1, local.left + 1, local.height - 2, local.width - 2});
     int w = local.width - 2;
+    int keyW = 0;
+    for (const MenuItem* it : items) keyW = std::max(keyW, static_cast<int>(it->keyText().size()));
+    // What is left for a label between the check mark column and the key texts.
+    const int labelRoom = std::max(0, w - 2 - (keyW > 0 ? keyW + 2 : 0));
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const MenuItem& it = *items[i];
         if (it.isSeparator()) {
@@ -130,7 +136,7 @@ void Form::paintMenu(Painter& screen) const {
         if (!it.enabled()) ifg = lookColour(look::DisabledFg);
         inner.fill({i, 0, 1, w}, ' ', ifg, ib);
         if (it.checked()) inner.put(i, 0, kCheckMark, ifg, ib);
-        inner.caption(i, 1, it.label(), ifg, ib,
+        inner.caption(i, 1, fitCaption(it.label(), labelRoom), ifg, ib,
                       it.enabled() ? lookColour(look::AccessKeyFg) : ifg);
         std::string keys = it.keyText();
         inner.text(i, w - 1 - static_cast<int>(keys.size()), keys, ifg, ib);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/caption_text.h"
 #include "platform/forms/textbox.h"
 #include "support/headless.h"
 
@@ -99,6 +100,54 @@ TEST_F(MenuTest, DropDownShowsDisabledItemsKeyTextsChecksAndSeparators) {
     EXPECT_EQ(h.cell(open.row + 2, open.col - 2).ch, 0xC3);  // separator joins the border
     // Access letters in their own colour.
     EXPECT_EQ(h.cell(open.row, open.col).fg, h.app().appearance().get(look::AccessKeyFg));
+}
+
+// A caption longer than the screen (a long path in a recent-files entry) keeps the drop-down
+// on the screen: the label is shortened keeping its access letter and its end, and the key
+// texts stay where they belong.
+TEST_F(MenuTest, ALabelWiderThanTheScreenIsShortenedAndTheKeyTextsStay) {
+    std::string path = "/home";
+    while (path.size() < 200) path += "/folder";
+    path += "/last.txt";
+    f->menu("mnuFileRecent", 0).setCaption("&1 " + path);
+    h.press(altKey('f'));
+    ASSERT_TRUE(f->menuOpen());
+    Point f3 = h.find("F3");
+    Point ctrlS = h.find("Ctrl+S");
+    ASSERT_NE(f3.row, -1);
+    EXPECT_EQ(f3.col + 2, 78);  // one blank before the right edge at column 79
+    EXPECT_EQ(ctrlS.col + 6, 78);
+    Point recent = h.find("1 ...");
+    ASSERT_NE(recent.row, -1) << h.screenText();
+    EXPECT_NE(h.row(recent.row).find("/folder/last.txt"), std::string::npos) << h.row(recent.row);
+    EXPECT_EQ(h.cell(recent.row, recent.col).fg, h.app().appearance().get(look::AccessKeyFg));
+    // The drop-down spans the screen from its first column to its last.
+    EXPECT_EQ(h.cell(recent.row, 0).ch, 0xB3);
+    EXPECT_EQ(h.cell(recent.row, 79).ch, 0xB3);
+    EXPECT_EQ(f->menu("mnuFileRecent", 0).caption(), "&1 " + path) << "the caption stays whole";
+}
+
+TEST(FitCaption, KeepsTheEndTheAccessLetterAndDoubledMarks) {
+    struct Case {
+        const char* caption;
+        int width;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"&Open", 5, "&Open"},
+        {"&1 /home/user/notes.txt", 15, "&1 .../notes.txt"},
+        {"/home/user/notes.txt", 13, ".../notes.txt"},
+        {"/a/x&&y.txt", 9, "...&&y.txt"},
+        {"&1 /a/b&&c", 7, "&1 ...&&c"},
+        {"&1 /a/b&&c", 8, "&1 /a/b&&c"},
+        {"Save &As", 6, "... &As"},
+        {"abcdef", 3, "abc"},
+        {"abcdef", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitCaption(c.caption, c.width), c.fitted) << c.caption << " in " << c.width;
+        EXPECT_LE(captionWidth(fitCaption(c.caption, c.width)), std::max(c.width, 0));
+    }
 }
 
 TEST_F(MenuTest, KeyboardMenuMode) {
