@@ -100,18 +100,18 @@ Rect panelWindowRect(int screenRows, int screenCols, int panelHeight, int panelW
 
 void ShowPanel(PictureBox& panel, CommandButton& ok, CommandButton& cancel) {
     Form& dlg = panel.form();
-    // 1. Enter presses the accept button, Esc the Cancel button.
+    // Enter presses the accept button, Esc the Cancel button.
     dlg.setDefaultButton(&ok);
     dlg.setCancelButton(&cancel);
-    // 2.
+    // The panel shows without its design-time border.
     panel.setBorder(false);
     panel.setVisible(true);
-    // 3. Resize in place first, 4. then centre.
+    // Resize in place first, then centre.
     Rect r = panelWindowRect(dlg.app().screenRows(), dlg.app().screenCols(), panel.height(),
                              panel.width());
     dlg.move({dlg.top(), dlg.left(), r.height, r.width});
     dlg.moveTo(r.top, r.left);
-    // 5. Back here once a reaction of the panel hides the window.
+    // Back here once a reaction of the panel hides the window.
     dlg.showModal();
 }
 

@@ -147,11 +147,11 @@ void ShowPanel(PictureBox& panel, CommandButton& ok, CommandButton& cancel);
 // The error rule of a dialog procedure, and its steps run under it.
 //
 //   int& cancelled = ...;
-//   DialogSteps steps("FindText", cancelled);        // 1. install the error rule
-//   steps.run([&] { steps.window().setCaption(...); });   // 2., 3. ...
-//   steps.show(panel, ok, cancel);                     // 4.
-//   steps.collect(cancel, [&] { ...copy results... }); // 5.
-//   steps.finish(panel);                               // 6.
+//   DialogSteps steps("FindText", cancelled);              // the error rule from here on
+//   steps.run([&] { steps.window().setCaption(...); });    // set up the window and panel
+//   steps.show(panel, ok, cancel);                         // modal until a button hides it
+//   steps.collect(cancel, [&] { ...copy results... });     // accepted: results go back
+//   steps.finish(panel);                                   // hide, or unload if loaded here
 //
 // Out of memory (error 7, or std::bad_alloc) in a step shows "Out of memory.  Can't load
 // dialog." titled "Scrivex  " and the procedure's name, sets the cancelled flag to -1 and
@@ -169,12 +169,12 @@ class DialogSteps {
     // The dialog window, loaded on demand by the first access.
     static frmCmnDlg& window();
 
-    // Step 4: ShowPanel under the rule.
+    // ShowPanel under the rule.
     bool show(PictureBox& panel, CommandButton& ok, CommandButton& cancel);
-    // Step 5: when the Cancel button carries the accepted mark, sets the cancelled flag to 0,
+    // When the Cancel button carries the accepted mark, sets the cancelled flag to 0,
     // runs `copyOut` and clears the mark; otherwise sets it to -1 and copies nothing.
     bool collect(CommandButton& cancel, const std::function<void()>& copyOut);
-    // Step 6: a kept-loaded window hides with its panel made invisible; one loaded on
+    // A kept-loaded window hides with its panel made invisible; one loaded on
     // demand is unloaded.
     bool finish(PictureBox& panel);
 

@@ -29,9 +29,10 @@ std::string proposedName(const std::string& fileName, const std::string& folder)
 void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
                    const std::string& pattern, const std::string& title, int& cancelled) {
     const bool save = mode == Mode::Save;
-    // 1.
+    // Every step below runs under the dialog error rule.
     DialogSteps steps(save ? "FileSave" : "FileOpen", cancelled);
-    // 2. The first access loads the window when it is not loaded.
+    // The caption, and the save mark in the tag. The first access loads the window when it
+    // is not loaded.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
             dlg.setCaption(!title.empty() ? title
@@ -40,7 +41,7 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
             if (save) dlg.setTag(dlg.tag() + std::string(kSaveModeMark));
         }))
         return;
-    // 3. Setting the pattern reads the file list's folder again; the directory list is read
+    // Setting the pattern reads the file list's folder again; the directory list is read
     // again too, so that both show folders made since the last use.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
@@ -48,7 +49,8 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
             dlg.dirOpenList().refresh();
         }))
         return;
-    // 4. A folder that does not exist raises here and is passed over: the lists stay.
+    // The folder asked for. A folder that does not exist raises here and is passed over: the lists
+    // stay.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
             if (directory.empty()) return;
@@ -61,13 +63,13 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
             dlg.filOpenList().setPath(directory);
         }))
         return;
-    // 5.
+    // The path label shows the file list's folder.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
             dlg.showOpenPath(dlg.filOpenList().path());
         }))
         return;
-    // 6.
+    // The name box proposes the name given, or the pattern.
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
             dlg.txtOpenFile().setText(fileName.empty()
@@ -75,7 +77,7 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
                                           : proposedName(fileName, dlg.filOpenList().path()));
         }))
         return;
-    // 7.
+    // The panel shows modally until one of its buttons hides the window.
     frmCmnDlg* dlg = nullptr;
     if (!steps.run([&] {
             dlg = &DialogSteps::window();
@@ -86,13 +88,13 @@ void runFileDialog(Mode mode, std::string& fileName, std::string& directory,
         }))
         return;
     if (!steps.show(dlg->pctFileOpen(), dlg->cmdOpenOK(), dlg->cmdOpenCancel())) return;
-    // 8.
+    // Accepted: the name and folder go back to the caller.
     if (!steps.collect(dlg->cmdOpenCancel(), [&] {
             fileName = dlg->filOpenList().diskNameFor(dlg->txtOpenFile().text());
             directory = dlg->filOpenList().path();
         }))
         return;
-    // 9.
+    // The window hides (or unloads when it was loaded for this call alone).
     const bool keptLoaded = isKeptLoaded(*dlg);
     if (!steps.finish(dlg->pctFileOpen())) return;
     // Only a window still loaded has a tag to put back; one loaded on demand is gone now.

@@ -124,9 +124,9 @@ void frmCmnDlg::txtOpenFile_GotFocus() {
 
 void frmCmnDlg::cmdOpenOK_Click() {
     try {
-        // 1.
+        // The focus comes to OK first, so the name box selects its text when it gets it back.
         cmdOpenOK().setFocus();
-        // 2. A folder highlighted but not opened is opened now (and the box gets the pattern).
+        // A folder highlighted but not opened is opened now (and the box gets the pattern).
         dirOpenList().setPath(dirOpenList().highlightedPath());
         // An empty box names no file. Taken as it stands it would match an empty selection
         // and accept "", which no file can be saved under: the box gets the pattern back.
@@ -135,15 +135,16 @@ void frmCmnDlg::cmdOpenOK_Click() {
             txtOpenFile().setFocus();
             return;
         }
-        // 3. The box names the file selected in the list.
+        // The box names the file selected in the list.
         if (txtOpenFile().text() == filOpenList().fileName()) {
             filOpenList_DblClick();
             return;
         }
-        // 4. The list resolves the text; a file it finds accepts through the double-click.
+        // The list resolves the text; a file it finds accepts through the double-click.
         const std::string pattern = filOpenList().pattern();
         filOpenList().setFileName(txtOpenFile().text());
-        // 5.
+        // Not accepted by that: a name without a wildcard is a file that is not there (taken
+        // as new when saving); a pattern becomes the list's pattern.
         if (!visible()) return;
         const std::string typed = txtOpenFile().text();
         if (!hasWildcard(typed)) {
@@ -159,7 +160,7 @@ void frmCmnDlg::cmdOpenOK_Click() {
             txtOpenFile().setFocus();
         }
     } catch (const PlatformError& e) {
-        // 6. A folder that does not exist or cannot be read: the dialog stays open.
+        // A folder that does not exist or cannot be read: the dialog stays open.
         reportError(e);
         txtOpenFile().setFocus();
     }

@@ -34,11 +34,11 @@ int copiesFromText(std::string_view text) {
 }
 
 void FilePrint(int& copies, int& cancelled) {
-    // 1.
+    // Every step below runs under the dialog error rule.
     DialogSteps steps("FilePrint", cancelled);
-    // 2. The first access loads the window when it is not loaded.
+    // The caption. The first access loads the window when it is not loaded.
     if (!steps.run([] { DialogSteps::window().setCaption("Scrivex  Print File"); })) return;
-    // 3. The copies box, with its whole text selected so that typing replaces the proposal
+    // The copies box, with its whole text selected so that typing replaces the proposal
     // (the focus may already stand in it from the last use, which raises no GotFocus).
     if (!steps.run([&] {
             frmCmnDlg& dlg = DialogSteps::window();
@@ -63,13 +63,13 @@ void FilePrint(int& copies, int& cancelled) {
         cancelled = -1;
         return;
     }
-    // 4.
+    // The panel shows modally until one of its buttons hides the window.
     if (!steps.show(dlg->pctFilePrint(), dlg->cmdPrintOK(), dlg->cmdPrintCancel())) return;
-    // 5. Cancelled: copies is left alone.
+    // Accepted: the copies go back to the caller. Cancelled: copies is left alone.
     if (!steps.collect(dlg->cmdPrintCancel(),
                        [&] { copies = copiesFromText(dlg->txtPrintCopies().text()); }))
         return;
-    // 6.
+    // The window hides (or unloads when it was loaded for this call alone).
     steps.finish(dlg->pctFilePrint());
 }
 

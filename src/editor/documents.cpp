@@ -57,15 +57,13 @@ std::string pathCaption(const std::string& path) {
 }  // namespace
 
 bool frmSDINotePad::QuerySaveChanges() {
-    // 1.
+    // An unchanged document needs no question.
     if (!state.DocChanged) return true;
-    // 2.
     int answer =
         messageBox("Save changes to " + shownName(state) + "?", mb::YesNoCancel, "Scrivex");
-    // 3. and 4.
     if (answer == mb::Cancel) return false;
     if (answer == mb::No) return true;
-    // 5. Only a Save As cancelled in the middle stops the caller; a failed write does not.
+    // Yes saves. Only a Save As cancelled in the middle stops the caller; a failed write does not.
     // Nor does a save the user called off to keep a file changed on disk: the edits would
     // be lost unsaved.
     saveDeclined_ = false;
@@ -74,13 +72,11 @@ bool frmSDINotePad::QuerySaveChanges() {
 }
 
 void frmSDINotePad::mnuFileNew_Click() {
-    // 1.
     if (!QuerySaveChanges()) return;
-    // 2.
     state.DocName = "Untitled";
     state.DocPath.clear();
     showDocName();
-    // 3. This raises a change of its own; 4. clears it again.
+    // Emptying the box raises a change of its own, which the next line clears again.
     activeEdit().setText("");
     state.DocChanged = false;
     state.SearchText.clear();
@@ -89,18 +85,15 @@ void frmSDINotePad::mnuFileNew_Click() {
 }
 
 void frmSDINotePad::mnuFileOpen_Click() {
-    // 1. The choice comes first: a cancelled dialog changes nothing and asks nothing.
+    // The choice comes first: a cancelled dialog changes nothing and asks nothing.
     std::string name;
     std::string folder;
     int cancelled = 0;
     FileOpen(name, folder, "*.*", "", cancelled);
     if (cancelled) return;
-    // 2.
     if (!QuerySaveChanges()) return;
-    // 3.
     state.DocName = name;
     state.DocPath = folder;
-    // 4.
     if (LoadDocument(documentPath(state.DocPath, state.DocName))) {
         showDocName();
         AddRecentFile();
@@ -108,35 +101,35 @@ void frmSDINotePad::mnuFileOpen_Click() {
         state.DocChanged = false;
         return;
     }
-    // 5. Nothing counts as changed now, so New asks nothing and leaves an empty "Untitled".
+    // A failed load: nothing counts as changed now, so New asks nothing and leaves an
+    // empty "Untitled".
     state.DocChanged = false;
     mnuFileNew_Click();
 }
 
 void frmSDINotePad::mnuFileOpenList_Click(int index) {
     if (index < 1 || index > state.RecentCount) return;
-    // 1.
     if (!QuerySaveChanges()) return;
-    // 2.
     const RecentEntry& entry = state.RecentFile[index - 1];
     state.DocName = entry.RecentName;
     state.DocPath = entry.RecentPath;
-    // 3. The list keeps its order.
+    // Opening from the list leaves the list in its order.
     if (LoadDocument(documentPath(state.DocPath, state.DocName))) {
         showDocName();
         state.SearchText.clear();
         state.DocChanged = false;
         return;
     }
-    // 4.
+    // A failed load ends in an empty "Untitled", as in Open.
     state.DocChanged = false;
     mnuFileNew_Click();
 }
 
 bool frmSDINotePad::LoadDocument(const std::string& path) {
-    // 1. Before the file is touched: a failed load leaves the box empty.
+    // Emptied before the file is touched: a failed load leaves the box empty.
     activeEdit().setText("");
-    // 2. to 7.
+    // The busy pointer shows while the file is read whole; its stamp is kept to notice
+    // another program's writes before the next save.
     BusyPointer busy(app());
     try {
         FileStamp stamp;
@@ -152,7 +145,7 @@ bool frmSDINotePad::LoadDocument(const std::string& path) {
 }
 
 void frmSDINotePad::mnuFileSave_Click() {
-    // 1.
+    // A document without a name is saved under a name asked for.
     if (unnamed(state)) {
         mnuFileSaveAs_Click();
         return;
@@ -169,7 +162,7 @@ void frmSDINotePad::mnuFileSave_Click() {
             return;
         }
     }
-    // 2. to 6. The text goes to disk through a temporary file, so a write that fails keeps
+    // The text goes to disk through a temporary file, so a write that fails keeps
     // the last good copy; the document then still counts as changed. A text of 32,766 or
     // 32,767 bytes goes without the added line end, which would make it too long to open.
     BusyPointer busy(app());
@@ -183,22 +176,21 @@ void frmSDINotePad::mnuFileSave_Click() {
 }
 
 void frmSDINotePad::mnuFileSaveAs_Click() {
-    // 1. The dialog edits DocName and DocPath only when the user accepts (and may take a
+    // The dialog edits DocName and DocPath only when the user accepts (and may take a
     // trailing "/" off DocPath even when not).
     int cancelled = 0;
     FileSave(state.DocName, state.DocPath, "*.*", "", cancelled);
     if (cancelled) return;
-    // 2.
     showDocName();
-    // 3. The entry goes in before the file is written.
+    // The entry goes in before the file is written.
     AddRecentFile();
-    // 4.
     mnuFileSave_Click();
 }
 
 void frmSDINotePad::AddRecentFile() {
-    // 1. The separator and element 1 exist from the start, hidden; later elements are
-    // created as the list first reaches them. At four, the oldest falls off in step 2.
+    // The list grows up to four: the separator and element 1 exist from the start, hidden;
+    // later elements are created as the list first reaches them. At four, the oldest falls
+    // off when the entries move down below.
     if (state.RecentCount < kRecentMax) {
         ++state.RecentCount;
         if (state.RecentCount == 1)
@@ -207,15 +199,14 @@ void frmSDINotePad::AddRecentFile() {
             menuBar().loadElement("mnuFileOpenList", state.RecentCount);
         menu("mnuFileOpenList", state.RecentCount).setVisible(true);
     }
-    // 2.
+    // Every entry moves down one place, the captions with them.
     for (int i = state.RecentCount; i >= 2; --i) {
         state.RecentFile[i - 1] = state.RecentFile[i - 2];
         MenuItem& older = menu("mnuFileOpenList", i - 1);
         menu("mnuFileOpenList", i).setCaption(recentCaption(i, older.caption().substr(3)));
     }
-    // 3. No check for duplicates: a file opened twice stands twice.
+    // The document goes on top. No check for duplicates: a file opened twice stands twice.
     state.RecentFile[0] = RecentEntry{state.DocName, state.DocPath};
-    // 4.
     menu("mnuFileOpenList", 1)
         .setCaption(recentCaption(1, pathCaption(documentPath(state.DocPath, state.DocName))));
 }

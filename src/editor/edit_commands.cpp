@@ -30,21 +30,21 @@ void insertNow(TextBox& box, const char* pattern) {
 }  // namespace
 
 void frmSDINotePad::ApplyWordWrap() {
-    // 1.
+    // The check mark chooses the box that shows the document.
     state.ActiveEdit = menu("mnuEditWordWrap").checked() ? 1 : 0;
     TextBox& active = txtEdit(state.ActiveEdit);
     TextBox& other = txtEdit(1 - state.ActiveEdit);
-    // 2. When the check mark has not changed since the last run, this copies the empty hidden
-    // box into the visible one and so empties the document; the Contacts command relies on it.
+    // The text and its undo history move over. When the check mark has not changed since the last
+    // run, this copies the empty hidden box into the visible one and so empties the document; the
+    // Contacts command relies on it.
     active.setText(other.text());
     active.takeHistoryFrom(other);
-    // 3. The caret first: setting it clears the selection.
+    // The caret first: setting it clears the selection.
     active.setSelStart(other.selStart());
     active.setSelLength(other.selLength());
-    // 4.
+    // The other box hides and is emptied.
     active.setVisible(true);
     other.setVisible(false);
-    // 5.
     other.setText("");
 }
 

@@ -218,22 +218,22 @@ void frmSDINotePad::showDocName() {
 }
 
 void frmSDINotePad::Form_Load() {
-    // 1. With the check mark off at design time this shows element 0 and hides and empties 1.
+    // With the check mark off at design time this shows element 0 and hides and empties 1.
     ApplyWordWrap();
-    // 2. - 4.
+    // An empty "Untitled" document with no recent files.
     state.DocName = "Untitled";
     state.DocPath.clear();
     showDocName();
     state.SearchText.clear();
     state.RecentCount = 0;
     state.DocChanged = false;
-    // 5. The dialog window has shown its own message when it could not be loaded.
+    // The dialog window has shown its own message when it could not be loaded.
     int loaded = 0;
     LoadCommonDialogs(loaded);
     if (!loaded) app().end();
-    // 6. On a terminal smaller than the window the centre lies off its top-left corner; the
-    // window then starts at the corner, so that its title, menus and the start of the text
-    // show, and only its right and lower edges are cut until the terminal grows.
+    // Centred, halves to the even cell. On a terminal smaller than the window the centre lies off
+    // its top-left corner; the window then starts at the corner, so that its title, menus and the
+    // start of the text show, and only its right and lower edges are cut until the terminal grows.
     moveTo(std::max(0, centreHalfEven(app().screenRows(), height())),
            std::max(0, centreHalfEven(app().screenCols(), width())));
 }

@@ -63,29 +63,27 @@ std::vector<std::string> logoRows() {
 }
 
 void printBanner(TextScreen& screen) {
-    // 1. The plain text screen is the mode of a TextScreen.
+    // The plain text screen is the mode of a TextScreen; clearing it in red on black
+    // leaves the whole screen black.
     screen.setColour(kRed, kBlack);
     screen.clear();
-    // 2.
     for (int i = 0; i < 5; ++i) screen.printLine("");
-    // 3.
+    // The logo and its bar.
     screen.setColour(kCyan, kBlack);
     for (const std::string& row : logoRows()) screen.printLine(row);
     screen.printLine("");
     screen.printLine(barLine());
-    // 4.
+    // The title and its rule.
     screen.setColour(kGreen, kBlack);
     screen.printLine("");
     screen.printLine("                               SCRIVEX V2.10");
     screen.printLine(std::string(21, ' ') + std::string(34, kRule));
-    // 5.
     screen.setColour(kRed, kBlack);
     screen.printLine("");
-    // 6.
     screen.setColour(kCyan, kBlack);
     screen.printLine(barLine());
     screen.printLine("");
-    // 7.
+    // The prompt.
     screen.setColour(kLightGrey, kBlack);
     screen.printLine("");
     screen.printLine(std::string(55, ' ') + "press space bar...");
@@ -93,11 +91,11 @@ void printBanner(TextScreen& screen) {
 
 void runStartup(TextScreen& screen, const std::optional<std::string>& file) {
     printBanner(screen);
-    // 8. Any key, not only the space bar; no time-out.
+    // Any key, not only the space bar; no time-out.
     screen.waitForKey();
-    // 9. Its load step applies the saved screen settings, so the editor is drawn in them.
+    // The control panel loads hidden: its load step applies the saved screen settings, so the
+    // editor is drawn in them.
     app().form<frmControlPanel>();
-    // 10.
     frmSDINotePad& editor = app().form<frmSDINotePad>();
     editor.show();
     if (file) editor.OpenStartFile(*file);

@@ -15,10 +15,12 @@ namespace scrivex {
 // The five rows of the block-letter logo, code page 437, trailing blanks dropped.
 std::vector<std::string> logoRows();
 
-// Start-up steps 1 to 7: the banner in its colours, ending with the prompt.
+// The banner in its colours: the screen cleared in red on black, five blank lines, the
+// logo and a bar in cyan, the title and its rule in green, a bar in cyan, and the prompt
+// in light grey.
 void printBanner(TextScreen& screen);
 
-// Start-up steps 1 to 10 with a living Application: banner, wait for any key, control panel
+// The start-up with a living Application: banner, wait for any key, control panel
 // loaded hidden, editor window shown modeless, then `file` (from the command line) opened as
 // the document. May end the program (EndProgram) when the editor cannot load its dialogs.
 void runStartup(TextScreen& screen, const std::optional<std::string>& file = std::nullopt);

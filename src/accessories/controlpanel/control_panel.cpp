@@ -137,30 +137,29 @@ frmControlPanel::frmControlPanel() : Form("frmControlPanel") {
 
 void frmControlPanel::Form_Load() {
     ControlPanelState& st = controlPanelState();
-    // 1.-2. No focus moves while the file is applied; remember the table as it was.
+    // No focus moves while the file is applied; the table as it was is kept to fall back on.
     st.restoring = true;
     for (int i = 0; i < look::Count; ++i) {
         st.saved[kBeforeLoadColumn][i] = static_cast<std::int16_t>(table().get(i));
     }
-    // 3.
     for (const char* name : kWallpaperNames) cboWallpaper().addItem(name);
-    // 4.-6. Read and apply "Scrivex.ini", or fall back to the table as it was.
+    // Read and apply "Scrivex.ini", or fall back to the table as it was.
     applyLoadedSettings();
-    // 7.
+    // What was loaded is what Cancel goes back to.
     for (int i = 0; i < look::Count; ++i) {
         st.saved[kAcceptedColumn][i] = static_cast<std::int16_t>(table().get(i));
     }
     st.saved[kAcceptedColumn][kWallpaperRow] =
         static_cast<std::int16_t>(cboWallpaper().listIndex());
-    // 8. A box is ticked exactly when its switch is -1 (on).
+    // A box is ticked exactly when its switch is -1 (on).
     chkThreeD().setValue(-table().get(look::ThreeD));
     chkShadow().setValue(-table().get(look::Shadow));
-    // 9. Selecting the first element draws the sample and the marks.
+    // Selecting the first element draws the sample and the marks.
     for (const char* name : kElementNames) lstColorElement().addItem(name);
     lstColorElement().setListIndex(0);
-    // 10. Centred, truncating: left 10, top 4 on an 80-by-25 screen.
+    // Centred, truncating: left 10, top 4 on an 80-by-25 screen.
     moveTo((app().screenRows() - height()) / 2, (app().screenCols() - width()) / 2);
-    // 11.
+    // Loading is no change of the user's.
     st.changed = false;
     st.restoring = false;
 }
@@ -221,7 +220,8 @@ void frmControlPanel::lstColorElement_Click() {
     const int element = lstColorElement().listIndex();
     if (element < 0) return;
     const int entry = kElementMap[element];
-    // 1.-2. The back value b is 0 for an element without a background.
+    // The sample takes the element's colours; the back value is 0 for an element without a
+    // background, whose BackColor frame hides.
     int back = 0;
     if (!hasBackground(element)) {
         fraBC().setVisible(false);
@@ -231,10 +231,10 @@ void frmControlPanel::lstColorElement_Click() {
         back = table().get(entry - 1);
         lblSample().setBackColor(back);
     }
-    // 3.
     const int fore = table().get(entry);
     lblSample().setForeColor(fore);
-    // 4.-6. For an element without a background this marks swatch 0 of the hidden frame.
+    // The marks move to the element's swatches; for an element without a background this
+    // marks swatch 0 of the hidden frame.
     unmarkSwatch(Side::Fore, marked(Side::Fore));
     unmarkSwatch(Side::Back, marked(Side::Back));
     marked(Side::Fore) = fore;
@@ -271,9 +271,8 @@ void frmControlPanel::moveMarkByArrow(Side side, int keyCode) {
     const int entry = entryFor(side);
     if (entry < 0) return;
     int k = marked(side);
-    // 1.
     unmarkSwatch(side, k);
-    // 2. Right and Left run round all sixteen; Up and Down switch rows in the same column.
+    // Right and Left run round all sixteen; Up and Down switch rows in the same column.
     switch (keyCode) {
         case key::Right:
             k = k == 15 ? 0 : k + 1;
@@ -288,14 +287,13 @@ void frmControlPanel::moveMarkByArrow(Side side, int keyCode) {
             k = k < 8 ? k + 8 : k - 8;
             break;
     }
-    // 3.
+    // The new colour goes into the table and the sample; the mark and the focus follow it.
     table().set(entry, k);
     if (side == Side::Fore) {
         lblSample().setForeColor(k);
     } else {
         lblSample().setBackColor(k);
     }
-    // 4.-6.
     markSwatch(side, k);
     marked(side) = k;
     swatch(side, k).setFocus();

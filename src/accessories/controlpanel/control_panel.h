@@ -82,9 +82,11 @@ class frmControlPanel : public Form {
     // was already selected, so the position always decides entry 7.
     void selectWallpaper(int position);
     void applyLoadedSettings();
-    // OK's steps 1 to 5: true when the file was written (the changed flag is then clear).
+    // Writes the table and the wallpaper choice to the settings file; on failure says so and
+    // keeps the changed flag. True when the file was written (the flag is then clear).
     bool saveSettings();
-    // Cancel's steps 1 to 4.
+    // Hides the panel and puts back the table and wallpaper as they were last accepted,
+    // without moving the focus; the changed flag is cleared.
     void restoreAccepted();
 
     // The controls, looked up by name.

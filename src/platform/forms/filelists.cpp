@@ -217,7 +217,7 @@ void FileList::setFileName(const std::string& text) {
         return;
     }
 
-    // 1. Split at the last "/": the folder part keeps its "/" (so "/NAME" is in the root).
+    // Split at the last "/": the folder part keeps its "/" (so "/NAME" is in the root).
     // The folder goes to the disk as typed names do; the name part is matched as shown.
     std::string folder = path_;
     std::string name = text;
@@ -229,7 +229,7 @@ void FileList::setFileName(const std::string& text) {
     // folder check below still raises 76.
     const std::string pattern = name.empty() ? pattern_ : name;
 
-    // 2 and 3. Path and pattern are both set, and the list refilled, before any event runs,
+    // Path and pattern are both set, and the list refilled, before any event runs,
     // so the path reaction already sees the new pattern. A missing folder raises 76 here,
     // with nothing changed.
     fill(folder, pattern);
@@ -239,7 +239,7 @@ void FileList::setFileName(const std::string& text) {
     path_ = folder;
     pattern_ = pattern;
 
-    // 4. The events, in this order.
+    // Then the events, in this order.
     if (pathChanged && onPathChange) onPathChange(index());
     if (patternChanged && onPatternChange) onPatternChange(index());
     if (name.empty() || hasWildcards(name) || !anyFile) return;

@@ -18,11 +18,11 @@ ComboBox* droppedCombo(Control* c) {
 }  // namespace
 
 bool Form::handleKey(const KeyEvent& k) {
-    // 1. An open menu or drop-down list takes the key.
+    // Who takes a key, in order: an open menu or drop-down list first.
     if (menuOpen() && handleMenuKey(k)) return true;
     if (ComboBox* combo = droppedCombo(active_); combo && combo->handleKey(k)) return true;
 
-    // 2. Window keys.
+    // Then the window keys.
     if (k.ctrl && !k.alt && !k.shift && k.code == key::F(4)) {
         unload();
         return true;
@@ -32,7 +32,7 @@ bool Form::handleKey(const KeyEvent& k) {
         return true;
     }
 
-    // 3. Menu accelerators; a disabled item's accelerator swallows the key.
+    // Then menu accelerators; a disabled item's accelerator swallows the key.
     bool swallowed = false;
     if (MenuItem* item = menuBar_.accelerated(k, &swallowed)) {
         item->click();
@@ -40,7 +40,7 @@ bool Form::handleKey(const KeyEvent& k) {
     }
     if (swallowed) return true;
 
-    // 4. Alt+letter: a menu title, else the control with that access letter.
+    // Then Alt+letter: a menu title, else the control with that access letter.
     bool letter = (k.code >= 'A' && k.code <= 'Z') || (k.code >= '0' && k.code <= '9');
     if (k.alt && !k.ctrl && letter) {
         auto& titles = menuBar_.titles();
@@ -84,7 +84,7 @@ bool Form::handleKey(const KeyEvent& k) {
         }
     }
 
-    // 5 to 7. The focused control: KeyDown, KeyPress, then its own handling.
+    // Then the focused control: KeyDown, KeyPress, then its own handling.
     Control* c = active_;
     if (c && c->canTakeFocus()) {
         int code = k.code;
@@ -106,7 +106,7 @@ bool Form::handleKey(const KeyEvent& k) {
         if (c->handleKey(typed)) return true;
     }
 
-    // 8. Form keys.
+    // Last the form keys.
     if (k.ctrl || k.alt) return false;
     if (k.code == key::Tab) {
         focusNext(k.shift);
