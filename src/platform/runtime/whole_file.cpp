@@ -162,6 +162,11 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool somethingAt(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && (::lstat(path.c_str(), &st) == 0 || errno != ENOENT);
+}
+
 std::string runningBinaryFolder() {
     std::string exe(PATH_MAX, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());

@@ -27,6 +27,10 @@ FileStamp stampOf(const std::string& path);
 // Whether `path` names a plain file (links followed).
 bool isRegularFile(const std::string& path);
 
+// Whether anything at all stands at `path`: a file, a folder, a device or a link, even one
+// that leads nowhere (saving would follow it).
+bool somethingAt(const std::string& path);
+
 // The folder of the running program's binary, "" when the system does not say.
 std::string runningBinaryFolder();
 
