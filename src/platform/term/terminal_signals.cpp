@@ -81,10 +81,19 @@ void onFatal(int sig) {
 
 void onHarmless(int) {}
 
+// Takes the terminal again after a stop, and has the screen redrawn: the shell had the
+// terminal meanwhile.
+void takeAgain() {
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gState.programModes);
+    writeAll(gState.enter, gState.enterLength);
+    gState.continued = 1;
+    wake();
+}
+
 void onStop(int) {
     int saved = errno;
     if (gState.armed) giveBack();
-    // Stop as the default action would; SIGCONT's handler takes the terminal again.
+    // Stop as the default action would.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -96,19 +105,18 @@ void onStop(int) {
     ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
+    // Here the program was continued, or never stopped: a process group without a shell
+    // that does job control (an orphaned one) discards the stop. Either way the terminal is
+    // taken again at once; SIGCONT's handler, which may follow, does the same once more.
+    if (gState.armed) takeAgain();
     errno = saved;
 }
 
 void onContinue(int) {
     int saved = errno;
-    if (gState.armed) {
-        // Whatever stopped the program (SIGTSTP, or SIGSTOP that no handler sees), the shell
-        // had the terminal meanwhile: set it up again and have the screen redrawn.
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gState.programModes);
-        writeAll(gState.enter, gState.enterLength);
-        gState.continued = 1;
-        wake();
-    }
+    // Whatever stopped the program (SIGTSTP, or SIGSTOP that no handler sees), the shell had
+    // the terminal meanwhile.
+    if (gState.armed) takeAgain();
     errno = saved;
 }
 
