@@ -301,6 +301,11 @@ void Application::dispatch(const InputEvent& e) {
         screenResized();
         return;
     }
+    if (const auto* p = std::get_if<PasteEvent>(&e)) {
+        Form* f = activeForm();
+        if (f && f->windowState() != WindowState::Minimized) f->handlePaste(*p);
+        return;
+    }
     if (std::holds_alternative<RefusedCharEvent>(e)) beep();
 }
 

@@ -121,6 +121,13 @@ class Control {
         (void)m;
         return false;
     }
+    // Text pasted into the terminal while the control has the focus: code page 437 with '\n'
+    // for each line break and '\t' for tabs. True if used; controls that take no text leave
+    // it, and it is dropped (never typed as keys).
+    virtual bool handlePaste(const PasteEvent& p) {
+        (void)p;
+        return false;
+    }
     // Whether the control takes Enter (or Tab, Esc) itself rather than leaving it to the form.
     virtual bool wantsKey(const KeyEvent& k) const {
         (void)k;

@@ -184,6 +184,9 @@ class Form {
     bool handleKey(const KeyEvent& k);
     // A mouse event in screen coordinates; true if used.
     bool handleMouse(const MouseEvent& m);
+    // Pasted text goes to the focused control alone (through its KeyPress reaction, character
+    // by character), never to menus, accelerators, access letters or the default button.
+    void handlePaste(const PasteEvent& p);
     // Where the terminal caret stands (screen coordinates), if anywhere.
     std::optional<Point> caret() const;
     void setActiveControl(Control* c);  // moves the focus, raising LostFocus and GotFocus

@@ -133,6 +133,31 @@ bool Form::handleKey(const KeyEvent& k) {
     return false;
 }
 
+// --- Paste ---
+
+void Form::handlePaste(const PasteEvent& p) {
+    // With a menu or a drop-down list open, the text has nowhere to go.
+    if (menuOpen() || droppedCombo(active_)) return;
+    Control* c = active_;
+    if (!c || !c->canTakeFocus()) return;
+    PasteEvent text = p;
+    if (c->onKeyPress) {
+        // The reaction sees each character as if typed, and may change or refuse it.
+        text.text.clear();
+        for (char ch : p.text) {
+            if (ch == '\n') {
+                text.text.push_back(ch);
+                continue;
+            }
+            int ascii = static_cast<unsigned char>(ch);
+            c->onKeyPress(c->index(), ascii);
+            if (!loaded_ || active_ != c) return;
+            if (ascii > 0 && ascii <= 255) text.text.push_back(static_cast<char>(ascii));
+        }
+    }
+    c->handlePaste(text);
+}
+
 // --- Mouse ---
 
 Control* Form::controlAt(Point p) const {

@@ -296,6 +296,34 @@ void TextBox::typeText(const std::string& s) {
     replaceRange(selStart_, selStart_ + selLength_, s, UndoHistory::Kind::Typing);
 }
 
+bool TextBox::handlePaste(const PasteEvent& p) {
+    sync();
+    std::string s;
+    s.reserve(p.text.size() + p.text.size() / 8);
+    for (char ch : p.text) {
+        if (ch == '\n' || ch == '\t') {
+            if (!multiLine_) continue;
+            if (ch == '\n') {
+                s += "\r\n";
+                continue;
+            }
+        }
+        s.push_back(ch);
+    }
+    bool refused = p.refused > 0;
+    const int room = kMaxLength - (static_cast<int>(text_.size()) - selLength_);
+    if (static_cast<int>(s.size()) > room) {
+        std::size_t keep = room > 0 ? static_cast<std::size_t>(room) : 0;
+        // Never half a line break.
+        if (keep > 0 && s[keep - 1] == '\r' && s[keep] == '\n') --keep;
+        s.resize(keep);
+        refused = true;
+    }
+    if (refused) form().app().beep();
+    if (!s.empty()) replaceRange(selStart_, selStart_ + selLength_, s);
+    return true;
+}
+
 // --- Keys ---
 
 bool TextBox::wantsKey(const KeyEvent& k) const {

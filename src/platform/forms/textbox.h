@@ -72,6 +72,10 @@ class TextBox : public Control {
     void paint(Painter& p) const override;
     bool handleKey(const KeyEvent& k) override;
     bool handleMouse(const MouseEvent& m) override;
+    // Inserts the text as one change in place of the selection: line breaks as CR LF in a
+    // multi-line box, left out (with tabs) in a one-line box; cut at kMaxLength. Beeps when
+    // characters were refused or cut.
+    bool handlePaste(const PasteEvent& p) override;
     bool wantsKey(const KeyEvent& k) const override;  // Enter and Tab in a multi-line box
     std::optional<Point> caret() const override;
     void focusChanged(bool gained) override;
