@@ -84,16 +84,40 @@ TEST(TerminalSignals, OursWhileOpenDefaultAfterAndPipeAndFileSizeEndNothing) {
     ASSERT_GE(pid, 0);
     if (pid == 0) child(name.c_str());
     // Read what the child writes, so that it never blocks on a full terminal.
+    std::string shown;
     int status = 0;
     for (int waited = 0; waited < 1000; ++waited) {
         pollfd p{master, POLLIN, 0};
         char buf[4096];
-        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) (void)!::read(master, buf, sizeof buf);
+        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) shown.append(buf, static_cast<std::size_t>(n));
+        }
         if (::waitpid(pid, &status, WNOHANG) == pid) break;
     }
     ::close(master);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kAllWell);
+
+    // The modes it turned on (mouse, bracketed paste, Alt as Esc after saving the terminal's
+    // own setting) are turned off again, in that order.
+    struct Mode {
+        const char* on;
+        const char* off;
+    };
+    const Mode modes[] = {
+        {"\x1b[?1000h", "\x1b[?1000l"},
+        {"\x1b[?1006h", "\x1b[?1006l"},
+        {"\x1b[?2004h", "\x1b[?2004l"},
+        {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036l\x1b[?1036r"},
+    };
+    for (const Mode& m : modes) {
+        std::size_t on = shown.find(m.on), off = shown.rfind(m.off);
+        ASSERT_NE(on, std::string::npos) << m.on + 1;
+        ASSERT_NE(off, std::string::npos) << m.off + 1;
+        EXPECT_LT(on, off) << m.on + 1;
+        EXPECT_EQ(shown.find(m.on, on + 1), std::string::npos) << m.on + 1;
+    }
 }
 
 }  // namespace
