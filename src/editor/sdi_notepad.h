@@ -7,7 +7,8 @@
 // sdi_notepad.cpp (building, load, resize, unload, exit), documents.cpp (File commands on
 // the document), edit_commands.cpp (Edit menu), search_commands.cpp (Search menu),
 // print_document.cpp (Print), help_commands.cpp (Help menu), shell_commands.cpp (the shell
-// and the manual) and pending_commands.cpp (the rest).
+// and the manual), contacts_command.cpp (the contacts window) and desktop_commands.cpp (the
+// Desktop menu's accessories).
 #pragma once
 
 #include <array>
@@ -134,8 +135,10 @@ class frmSDINotePad : public Form {
     void mnuFileShell_Click();
     void HelpManual_Click();
 
-    // --- Commands that later work fills in (pending_commands.cpp) ---
+    // --- The contacts window (contacts_command.cpp) ---
     void FileContacts_Click();
+
+    // --- The Desktop menu's accessories (desktop_commands.cpp) ---
     void DesktopColours_Click();
     void DesktopCalculator_Click();
     void DesktopAlarmClock_Click(int index);
