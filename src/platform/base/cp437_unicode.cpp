@@ -72,31 +72,6 @@ const Reverse& reverse() {
     return r;
 }
 
-// Decodes one UTF-8 sequence at `i`; returns U+FFFD for a malformed one and moves past it.
-char32_t decodeUtf8(std::string_view s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i++);
-    if (lead < 0x80) return lead;
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
-}
-
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
@@ -108,11 +83,40 @@ int unicodeToCp437(char32_t ch) {
     return reverse().find(ch);
 }
 
+Utf8Char decodeUtf8At(std::string_view s, std::size_t at) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {lead, 1, true};
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {0xFFFD, 1, false};
+    }
+    std::size_t length = 1;
+    for (std::size_t k = 0; k < extra; ++k, ++length) {
+        if (at + length >= s.size() || (byte(at + length) & 0xC0) != 0x80)
+            return {0xFFFD, length, false};
+        cp = (cp << 6) | (byte(at + length) & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {0xFFFD, length, false};
+    return {cp, length, true};
+}
+
 std::string fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        int b = unicodeToCp437(decodeUtf8(utf8, i));
+        const Utf8Char c = decodeUtf8At(utf8, i);
+        i += c.length;
+        int b = unicodeToCp437(c.ch);
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;

@@ -16,6 +16,17 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // ASCII maps to itself; the PC glyphs of the control range map back to their bytes.
 int unicodeToCp437(char32_t ch);
 
+// One character read from UTF-8 text: for a malformed sequence (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF) `ch` is U+FFFD,
+// `valid` is false, and `length` covers the lead byte and the continuation bytes read before
+// the fault showed.
+struct Utf8Char {
+    char32_t ch = 0;
+    std::size_t length = 1;
+    bool valid = true;
+};
+Utf8Char decodeUtf8At(std::string_view utf8, std::size_t at);
+
 // Converts UTF-8 text (for instance a literal in the source code) to code page 437 bytes;
 // characters without a byte become '?'.
 std::string fromUtf8(std::string_view utf8);

@@ -32,6 +32,19 @@ void writeAll(int fd, std::string_view data) {
     }
 }
 
+void writeAllAt(int fd, std::string_view data, std::int64_t offset) {
+    while (!data.empty()) {
+        ssize_t n = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raiseErrno(errno);
+        }
+        if (n == 0) raiseError(kErrDiskFull);
+        data.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";

@@ -2,6 +2,7 @@
 // and the document files. Failures raise the platform's error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class Descriptor {
 
 // Writes all of `data`; a write that makes no progress is a full disk.
 void writeAll(int fd, std::string_view data);
+// The same at `offset`, leaving the descriptor's own position alone.
+void writeAllAt(int fd, std::string_view data, std::int64_t offset);
 
 // The folder part of a path: "." for a bare name, "/" for a name in the root.
 std::string folderOf(const std::string& path);

@@ -15,19 +15,6 @@ namespace scrivex {
 
 namespace {
 
-void pwriteAll(int fd, std::string_view data, off_t offset) {
-    while (!data.empty()) {
-        ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(errno);
-        }
-        if (n == 0) raiseError(kErrDiskFull);
-        data.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-}
-
 // Reads up to data.size() bytes at offset; returns how many were there.
 std::size_t preadSome(int fd, std::string& data, off_t offset) {
     std::size_t got = 0;
@@ -272,7 +259,7 @@ void FileTable::writeRecord(int number, std::int64_t record, std::string_view da
     if (!f.writable) raiseError(kErrPermissionDenied);
     std::string padded(data);
     padded.resize(static_cast<std::size_t>(f.recordLength), ' ');
-    pwriteAll(f.fd.get(), padded, off_t((record - 1) * f.recordLength));
+    writeAllAt(f.fd.get(), padded, off_t((record - 1) * f.recordLength));
     f.nextRecord = record + 1;
 }
 

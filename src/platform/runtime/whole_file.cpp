@@ -113,19 +113,6 @@ void flushFolder(const std::string& folder) {
     if (dir.get() >= 0) (void)::fsync(dir.get());
 }
 
-void pwriteAll(int fd, std::string_view data, off_t offset) {
-    while (!data.empty()) {
-        ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            raiseErrno(errno);
-        }
-        if (n == 0) raiseError(kErrDiskFull);
-        data.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-}
-
 // Writes the file itself: for a file the rename would change (its links, its owner) or in a
 // folder where no new file may be made.
 FileStamp writeInPlace(const std::string& target, std::string_view bytes) {
@@ -141,7 +128,7 @@ FileStamp writeInPlace(const std::string& target, std::string_view bytes) {
         const int rc = ::posix_fallocate(fd.get(), now.st_size, wanted - now.st_size);
         if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) raiseErrno(rc);
     }
-    pwriteAll(fd.get(), bytes, 0);
+    writeAllAt(fd.get(), bytes, 0);
     if (::ftruncate(fd.get(), wanted) != 0) raiseErrno(errno);
     if (::fsync(fd.get()) != 0) raiseErrno(errno);
     if (::fstat(fd.get(), &now) != 0) raiseErrno(errno);
