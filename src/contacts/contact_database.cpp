@@ -86,6 +86,16 @@ PlatformError lockedByAnother() {
                          "first.");
 }
 
+// Whether two paths are one name in one folder (two hard links of a file are two names).
+bool sameEntry(const std::string& a, const std::string& b) {
+    struct stat fa {};
+    struct stat fb {};
+    if (::stat(folderOf(a).c_str(), &fa) != 0 || ::stat(folderOf(b).c_str(), &fb) != 0)
+        return false;
+    return fa.st_dev == fb.st_dev && fa.st_ino == fb.st_ino &&
+           a.substr(a.rfind('/') + 1) == b.substr(b.rfind('/') + 1);
+}
+
 }  // namespace
 
 ContactDatabase::ContactDatabase(std::string folder)
@@ -275,6 +285,12 @@ void ContactDatabase::purge() {
     rebuilt.flush();
 
     std::string backup = followLinks(backupPath_);
+    // A backup name that links to the data file would become the rebuilt file itself, and
+    // the old records would be in neither file.
+    if (sameEntry(backup, target))
+        throw PlatformError(kErrPathFileAccess,
+                            "Contact.BAK is a link to the data file, so it cannot keep the old "
+                            "records.");
     std::string linkName = folderOf(backup) + "/." + backup.substr(backup.rfind('/') + 1) + ".link";
     ::unlink(linkName.c_str());
     if (::link(target.c_str(), linkName.c_str()) == 0) {
@@ -283,6 +299,9 @@ void ContactDatabase::purge() {
             ::unlink(linkName.c_str());
             raisePathErrno(err, backup);
         }
+        // Where the backup was already a hard link of the data file, the rename did nothing
+        // and left the link name.
+        ::unlink(linkName.c_str());
         flushFolder(folderOf(backup));
     } else {
         // No hard links here (or across file systems): a flushed copy does the same.

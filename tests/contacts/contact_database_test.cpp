@@ -314,6 +314,48 @@ TEST_F(ContactDatabaseTest, PurgeKeepsTheUnmarkedAndBacksUpTheWholeFile) {
     }
 }
 
+// Found by the contacts fuzzer: a backup name that links to the data file made the backup
+// the rebuilt file itself, so the marked records were gone from both and the old file
+// survived only under a hidden name.
+TEST_F(ContactDatabaseTest, PurgeRefusesABackupThatIsTheDataFileAndKeepsEveryRecord) {
+    const std::string all = fileOf({record("A", "", true), record("B")});
+    writeFile(dir / "real.dat", all);
+    for (const char* data : {"Contact.DAT", "real.dat"}) {
+        SCOPED_TRACE(data);
+        // The data file is the file itself or a link to it; the backup links to it.
+        ::unlink(dat().c_str());
+        ::unlink(bak().c_str());
+        if (std::string(data) == "Contact.DAT") {
+            ::rename((dir / "real.dat").c_str(), dat().c_str());
+        } else {
+            ASSERT_EQ(::symlink("real.dat", dat().c_str()), 0);
+        }
+        ASSERT_EQ(::symlink("Contact.DAT", bak().c_str()), 0);
+        ContactDatabase d(dir.path());
+        d.DeleteCount = 1;
+        d.OpenDatabase();
+        EXPECT_EQ(errorOf([&] { d.CloseDatabase(); }), kErrPathFileAccess);
+        EXPECT_FALSE(d.isOpen());
+        EXPECT_EQ(readFile(dat()), all);
+        for (const std::string& n : dir.names()) EXPECT_NE(n[0], '.') << n;
+        if (std::string(data) == "Contact.DAT") ::rename(dat().c_str(), (dir / "real.dat").c_str());
+    }
+}
+
+// A backup that is a second hard link of the data file keeps the old records (the rebuilt
+// file gets a new inode) and no link is left beside it.
+TEST_F(ContactDatabaseTest, PurgeWithTheBackupAHardLinkOfTheDataFileLeavesNothingBehind) {
+    const std::string all = fileOf({record("A", "", true), record("B")});
+    writeFile(dat(), all);
+    ASSERT_EQ(::link(dat().c_str(), bak().c_str()), 0);
+    db.DeleteCount = 1;
+    db.OpenDatabase();
+    db.CloseDatabase();
+    EXPECT_EQ(readFile(dat()), fileOf({record("B")}));
+    EXPECT_EQ(readFile(bak()), all);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"Contact.BAK", "Contact.DAT"}));
+}
+
 TEST_F(ContactDatabaseTest, PurgeOfAReadOnlyFileIsRefusedAndKeepsIt) {
     writeRecords({record("A", "", true), record("B")});
     ::chmod(dat().c_str(), 0444);

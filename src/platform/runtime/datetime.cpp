@@ -1,5 +1,6 @@
 #include "platform/runtime/datetime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -149,9 +150,17 @@ std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
 }
 
 std::string formatDateTime(const DateTime& t, std::string_view pattern) {
+    // The clock is set by an AM/PM token anywhere in the pattern, but not by those letters in
+    // quoted text or after a backslash.
     bool twelveHour = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (startsWithNoCase(pattern, i, "am/pm")) twelveHour = true;
+    for (std::size_t i = 0; i < pattern.size() && !twelveHour; ++i) {
+        if (pattern[i] == '\\') {
+            ++i;
+        } else if (pattern[i] == '"') {
+            i = std::min(pattern.find('"', i + 1), pattern.size());
+        } else {
+            twelveHour = startsWithNoCase(pattern, i, "am/pm");
+        }
     }
     int hour = t.hour;
     if (twelveHour) {

@@ -34,6 +34,10 @@ TEST(FormatDateTime, Patterns) {
         {afternoon, "h:mm am/pm", "2:07 pm"},
         {afternoon, "\\d \"mm\" x", "d mm x"},
         {{2000, 2, 29, 1, 2, 3}, "yyyy-mm-dd", "2000-02-29"},
+        // AM/PM quoted or escaped is text and leaves the 24-hour clock (found by fuzzing).
+        {afternoon, "h:mm \"am/pm\"", "14:07 am/pm"},
+        {afternoon, "h \"am/\"pm", "14 am/p3"},
+        {afternoon, "h \\am/pm", "14 a3/p3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatDateTime(c.t, c.pattern), c.text) << c.pattern;
