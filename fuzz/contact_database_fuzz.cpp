@@ -25,7 +25,7 @@
 #include "contacts/contact_database.h"
 #include "contacts/contact_record.h"
 #include "platform/base/errors.h"
-#include "platform/base/pcchar.h"
+#include "platform/base/letter_case.h"
 
 namespace {
 
