@@ -386,7 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 h.db.CurrentRecord = recordNumber();
                 const std::int64_t n = h.db.CurrentRecord;
                 const std::string bytes = r.bytes();
-                if (n < 1 || n > count + 1) {
+                if (n < 1 || n > count + 1 || n > ContactDatabase::kMaxRecords) {
                     try {
                         h.db.WriteRecord();
                         check(false);

@@ -185,6 +185,8 @@ void ContactDatabase::WriteRecord() {
     std::int64_t stored = roundedCount(length);
     // A record further on would leave a gap of zero bytes, which reads back as marked.
     if (CurrentRecord < 1 || CurrentRecord > stored + 1) raiseError(kErrBadRecordNumber);
+    // A record past the most a count can hold would leave a file that no longer opens.
+    if (CurrentRecord > kMaxRecords) raiseError(kErrBadRecordNumber);
     std::int64_t offset = (static_cast<std::int64_t>(CurrentRecord) - 1) * kLength;
     std::string bytes = RecordBuffer.bytes();
     if (CurrentRecord <= stored && readAt(fd_, offset, kLength) == bytes) return;

@@ -59,8 +59,9 @@ class ContactDatabase {
     // bytes read as spaces.
     void ReadRecord();
     // Writes RecordBuffer as record CurrentRecord: in place, or just after the last record,
-    // never further. Bytes equal to the stored ones are not written again, so browsing a
-    // read-only file works. A failed append is cut back to the old length.
+    // never further, and never past record kMaxRecords. Bytes equal to the stored ones are not
+    // written again, so browsing a read-only file works. A failed append is cut back to the old
+    // length.
     void WriteRecord();
     // Closes the data file. When the mark box was ticked more often than unticked, or any
     // stored record is marked, first rebuilds it without the marked records and keeps the

@@ -258,6 +258,25 @@ TEST_F(ContactDatabaseTest, MoreThan32767RecordsAreRefusedAndTheFileUntouched) {
     EXPECT_EQ(db.RecordCount, 32767);
 }
 
+// Found by the contacts fuzzer: record 32768 could be written after the last of 32767, and
+// the file then no longer opened.
+TEST_F(ContactDatabaseTest, NoRecordIsWrittenPast32767AndTheFileStillOpens) {
+    writeFile(dat(), "");
+    ASSERT_EQ(::truncate(dat().c_str(), 32767L * 262 - 100), 0);  // the last record short
+    db.OpenDatabase();
+    ASSERT_EQ(db.RecordCount, 32767);
+    db.RecordBuffer = record("Last");
+    db.CurrentRecord = 32768;
+    EXPECT_EQ(errorOf([&] { db.WriteRecord(); }), kErrBadRecordNumber);
+    db.CurrentRecord = 32767;
+    db.WriteRecord();
+    struct stat st {};
+    ::stat(dat().c_str(), &st);
+    EXPECT_EQ(st.st_size, 32767L * 262);
+    db.reopenDatabase();
+    EXPECT_EQ(db.RecordCount, 32767);
+}
+
 TEST_F(ContactDatabaseTest, FindNameIgnoresCaseAndSearchesTheWholeField) {
     writeRecords({record("Ann Jones"), record("John SMITH"), record("smithers")});
     db.OpenDatabase();
