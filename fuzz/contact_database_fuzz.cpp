@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ const std::string& folder() {
             tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         std::string pattern = base + "/scrivex-fuzz-XXXXXX";
         check(::mkdtemp(pattern.data()) != nullptr);
+        // Removed when the run ends (libFuzzer leaves by exit).
+        std::atexit([] { std::filesystem::remove_all(folder()); });
         return pattern;
     }();
     return path;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct Editor {
             tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         dir = base + "/scrivex-fuzz-XXXXXX";
         check(::mkdtemp(dir.data()) != nullptr);
+        // Removed when the run ends (libFuzzer leaves by exit).
+        static std::string folder;
+        folder = dir;
+        std::atexit([] { std::filesystem::remove_all(folder); });
         h.run([&] { ed().show(); });
     }
     frmSDINotePad& ed() { return h.app().form<frmSDINotePad>(); }
