@@ -34,8 +34,9 @@ std::string line(const std::string& screen, int row) {
     return l;
 }
 
-constexpr int kAnsiBlue = 4;   // PC colour 1, the built-in desktop background
-constexpr int kAnsiGreen = 2;  // PC colour 2
+// On xterm-256color the PC colours come as the nearest entries of the 256-colour palette.
+constexpr int kEntryBlue = 19;   // PC colour 1 (#0000AA), the built-in desktop background
+constexpr int kEntryGreen = 34;  // PC colour 2 (#00AA00)
 
 bool desktopShows(const TmuxSession& s, const std::string& glyph, int ansiBg) {
     const std::string plain = line(s.capture(), 0);
@@ -58,7 +59,7 @@ TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
     {
         TmuxSession s(SCRIVEX_BIN, bigPane(dir.path()));
         ASSERT_NO_FATAL_FAILURE(startEditor(s));
-        ASSERT_TRUE(waitForDesktop(s, "░", kAnsiBlue)) << s.capture(true);
+        ASSERT_TRUE(waitForDesktop(s, "░", kEntryBlue)) << s.capture(true);
 
         // Desktop > Change Colours.
         s.sendKeys({"M-d"});
@@ -72,12 +73,12 @@ TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
         s.sendKeys({"Tab", "Tab"});
         ASSERT_TRUE(s.waitForText("* BackColor")) << s.capture();
         s.sendKeys({"Right"});
-        EXPECT_TRUE(waitForDesktop(s, "░", kAnsiGreen)) << s.capture(true);
+        EXPECT_TRUE(waitForDesktop(s, "░", kEntryGreen)) << s.capture(true);
 
         // Wallpaper: "Shading 2" is two below "Default".
         s.sendKeys({"M-w"});
         s.sendKeys({"Down", "Down"});
-        EXPECT_TRUE(waitForDesktop(s, "▓", kAnsiGreen)) << s.capture(true);
+        EXPECT_TRUE(waitForDesktop(s, "▓", kEntryGreen)) << s.capture(true);
 
         // Tab to OK and press it.
         s.sendKeys({"Tab", "Enter"});
@@ -106,7 +107,7 @@ TEST(ControlPanelEndToEnd, SavedDesktopLookComesBackAfterRestart) {
     {
         TmuxSession s(SCRIVEX_BIN, bigPane(dir.path()));
         ASSERT_NO_FATAL_FAILURE(startEditor(s));
-        EXPECT_TRUE(waitForDesktop(s, "▓", kAnsiGreen)) << s.capture(true);
+        EXPECT_TRUE(waitForDesktop(s, "▓", kEntryGreen)) << s.capture(true);
         s.sendKeys({"F9"});
         ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS")) << s.capture();
         s.sendKeys({"Enter"});

@@ -110,14 +110,15 @@ TEST_F(TermDemo, MenusTypingAndTheMessageBox) {
     EXPECT_TRUE(waitForStatus("Last: About Cancel")) << session_->capture();
     EXPECT_EQ(session_->capture().find("Second line"), std::string::npos);
 
-    // Colours: the key label is yellow (PC 14: bright yellow) on blue (PC 1: ANSI blue).
+    // Colours: the key label is yellow (PC 14, #FFFF55) on blue (PC 1, #0000AA), as the
+    // nearest entries of the 256-colour palette.
     std::string coloured = session_->capture(true);
     std::size_t at = coloured.find("Last: About");
     ASSERT_NE(at, std::string::npos);
     std::string before =
         coloured.substr(coloured.rfind('\n', at) + 1, at - coloured.rfind('\n', at) - 1);
-    EXPECT_NE(before.find("93"), std::string::npos) << before;
-    EXPECT_NE(before.find("44"), std::string::npos) << before;
+    EXPECT_NE(before.find("38;5;227"), std::string::npos) << before;
+    EXPECT_NE(before.find("48;5;19"), std::string::npos) << before;
 
     session_->sendKeys({"M-f"});
     session_->sendKeys({"x"});

@@ -179,8 +179,13 @@ void Application::runModal(Form& f) {
 }
 
 void Application::step() {
+    // The frame presented at the end of the last step still stands unless a timer ran since
+    // or something outside the loop invalidated the screen: composing it again would cost a
+    // whole screen's painting per key for nothing.
+    const std::uint64_t ticks = timerRuns_;
     guarded([this] { fireTimers(); });
-    present();
+    if (!settled_ || timerRuns_ != ticks) present();
+    settled_ = false;
     int wait = nextTimerWait();
     std::optional<InputEvent> e = terminal_.readEvent(wait);
     if (e) {
@@ -191,6 +196,7 @@ void Application::step() {
     }
     guarded([this] { fireTimers(); });
     present();
+    settled_ = true;
 }
 
 void Application::guarded(const std::function<void()>& work) {
@@ -344,6 +350,7 @@ void Application::fireTimers() {
         // Restarting from now rather than from the due time: a loop that fell far behind
         // gets one tick, not a burst.
         t->restart(now);
+        ++timerRuns_;
         if (t->onTimer) t->onTimer(t->index());
     }
 }

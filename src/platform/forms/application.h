@@ -2,6 +2,7 @@
 // windows, the modal stack, timers, the clipboard and the screen appearance table.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,7 +105,10 @@ class Application {
     // --- Screen ---
     // Composes every window onto the desktop into the frame buffer.
     const CellBuffer& compose();
-    void invalidate() { dirty_ = true; }
+    void invalidate() {
+        dirty_ = true;
+        settled_ = false;
+    }
     void present();
     void beep();
     void setBusy(bool busy);
@@ -166,6 +170,9 @@ class Application {
     Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
     int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
     bool dirty_ = true;
+    // The last step ended by presenting the screen, and only timers can have changed it since.
+    bool settled_ = false;
+    std::uint64_t timerRuns_ = 0;  // timer events fired so far
     bool busy_ = false;
     bool ended_ = false;
 };

@@ -1,9 +1,7 @@
 #include "platform/term/ansi_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
+#include <charconv>
 
 #include "platform/base/cp437_unicode.h"
 
@@ -14,253 +12,29 @@ namespace {
 // What the writer assumes of a cell it knows nothing about: it matches no real cell.
 constexpr Cell kUnknown{0, 0xFF, 0xFF};
 
-// The ANSI colour number of each PC colour (PC order: blue before red, brown as dim yellow).
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The widest shift of a row that the writer looks for (characters inserted or deleted at once).
-constexpr int kMaxShift = 8;
+// A slide must leave at least this many more cells right than the plain diff to be tried.
+constexpr int kSlideGain = 3;
 
 bool blankGlyph(std::uint8_t ch) {
     return ch == ' ' || ch == 0 || ch == 0xFF;
 }
 
 // Two cells look the same on the screen: a blank shows no foreground colour.
-bool sameLook(const Cell& a, const Cell& b) {
+inline bool sameLook(const Cell& a, const Cell& b) {
     if (a.bg != b.bg) return false;
     if (a.ch == b.ch && a.fg == b.fg) return true;
     return blankGlyph(a.ch) && blankGlyph(b.ch);
 }
 
-// Skips the rest of a terminfo condition: to the matching %e (when `toElse`) or %;.
-std::size_t skipCondition(std::string_view cap, std::size_t i, bool toElse) {
-    int level = 0;
-    for (; i + 1 < cap.size(); ++i) {
-        if (cap[i] != '%') continue;
-        char c = cap[++i];
-        if (c == '?') {
-            ++level;
-        } else if (c == ';') {
-            if (level == 0) return i;
-            --level;
-        } else if (c == 'e' && toElse && level == 0) {
-            return i;
-        }
-    }
-    return cap.size();
-}
-
 }  // namespace
 
-TerminalCaps TerminalCaps::xterm256() {
-    TerminalCaps c;
-    c.cup = "\x1b[%i%p1%d;%p2%dH";
-    c.hpa = "\x1b[%i%p1%dG";
-    c.cuf = "\x1b[%p1%dC";
-    c.cuf1 = "\x1b[C";
-    c.cub = "\x1b[%p1%dD";
-    c.cub1 = "\b";
-    c.ich = "\x1b[%p1%d@";
-    c.dch = "\x1b[%p1%dP";
-    c.dch1 = "\x1b[P";
-    c.civis = "\x1b[?25l";
-    c.cnorm = "\x1b[?12l\x1b[?25h";
-    c.sgr0 = "\x1b(B\x1b[m";
-    c.colours = 256;
-    c.lastColumnSafe = true;
-    return c;
-}
-
-std::string expandCapability(std::string_view cap, int p1, int p2) {
-    // Arithmetic wraps as the terminal's own 32-bit arithmetic would, instead of overflowing:
-    // a crafted description must not make this undefined.
-    auto wrap = [](std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); };
-    std::array<int, 9> params{p1, p2};
-    std::array<int, 52> variables{};  // %Pa..%Pz and %PA..%PZ
-    std::vector<int> stack;
-    auto pop = [&] {
-        if (stack.empty()) return 0;
-        int v = stack.back();
-        stack.pop_back();
-        return v;
-    };
-    auto variable = [&](char name) -> int* {
-        if (name >= 'a' && name <= 'z') return &variables[static_cast<std::size_t>(name - 'a')];
-        if (name >= 'A' && name <= 'Z')
-            return &variables[static_cast<std::size_t>(26 + name - 'A')];
-        return nullptr;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < cap.size(); ++i) {
-        char c = cap[i];
-        if (c == '$' && i + 1 < cap.size() && cap[i + 1] == '<') {
-            std::size_t end = cap.find('>', i);
-            if (end == std::string_view::npos) break;
-            i = end;
-            continue;
-        }
-        if (c != '%') {
-            out.push_back(c);
-            continue;
-        }
-        if (++i >= cap.size()) break;
-        c = cap[i];
-        switch (c) {
-            case '%':
-                out.push_back('%');
-                break;
-            case 'i':
-                params[0] = wrap(std::int64_t{params[0]} + 1);
-                params[1] = wrap(std::int64_t{params[1]} + 1);
-                break;
-            case 'p':
-                if (i + 1 < cap.size()) {
-                    int n = cap[++i] - '1';
-                    stack.push_back(n >= 0 && n < 9 ? params[static_cast<std::size_t>(n)] : 0);
-                }
-                break;
-            case 'P':
-                if (i + 1 < cap.size()) {
-                    int v = pop();
-                    if (int* slot = variable(cap[++i])) *slot = v;
-                }
-                break;
-            case 'g':
-                if (i + 1 < cap.size()) {
-                    int* slot = variable(cap[++i]);
-                    stack.push_back(slot ? *slot : 0);
-                }
-                break;
-            case 'd':
-                out += std::to_string(pop());
-                break;
-            case 'c':
-                out.push_back(static_cast<char>(pop()));
-                break;
-            case '{': {
-                std::int64_t v = 0;
-                while (++i < cap.size() && cap[i] >= '0' && cap[i] <= '9')
-                    v = static_cast<std::uint32_t>(v * 10 + (cap[i] - '0'));
-                stack.push_back(wrap(v));
-                break;
-            }
-            case '\'':
-                if (i + 1 < cap.size()) stack.push_back(static_cast<unsigned char>(cap[++i]));
-                ++i;  // the closing quote
-                break;
-            case '+':
-            case '-':
-            case '*':
-            case '/':
-            case 'm':
-            case '&':
-            case '|':
-            case '^':
-            case '=':
-            case '<':
-            case '>':
-            case 'A':
-            case 'O': {
-                int b = pop(), a = pop();
-                std::int64_t r = 0;
-                switch (c) {
-                    case '+':
-                        r = std::int64_t{a} + b;
-                        break;
-                    case '-':
-                        r = std::int64_t{a} - b;
-                        break;
-                    case '*':
-                        r = std::int64_t{a} * b;
-                        break;
-                    case '/':  // in 64 bits INT_MIN / -1 is defined, and wraps back
-                        r = b ? std::int64_t{a} / b : 0;
-                        break;
-                    case 'm':
-                        r = b ? std::int64_t{a} % b : 0;
-                        break;
-                    case '&':
-                        r = a & b;
-                        break;
-                    case '|':
-                        r = a | b;
-                        break;
-                    case '^':
-                        r = a ^ b;
-                        break;
-                    case '=':
-                        r = a == b;
-                        break;
-                    case '<':
-                        r = a < b;
-                        break;
-                    case '>':
-                        r = a > b;
-                        break;
-                    case 'A':
-                        r = a && b;
-                        break;
-                    case 'O':
-                        r = a || b;
-                        break;
-                }
-                stack.push_back(wrap(r));
-                break;
-            }
-            case '!':
-                stack.push_back(!pop());
-                break;
-            case '~':
-                stack.push_back(~pop());
-                break;
-            case '?':
-            case ';':
-                break;
-            case 't':
-                if (!pop()) i = skipCondition(cap, i + 1, true);
-                break;
-            case 'e':
-                i = skipCondition(cap, i + 1, false);
-                break;
-            default:
-                // A printf-style conversion: %[:][flags][width][.precision] and d, o, x or X
-                // ("%2d", "%03d", "%:-3x"). A width or precision of more than two digits is
-                // no real terminal's; such a conversion, or a malformed one, gives nothing.
-                if ((c >= '0' && c <= '9') || c == ':' || c == '.' || c == '#' || c == ' ') {
-                    std::string format = "%";
-                    if (c == ':') ++i;
-                    while (i < cap.size() &&
-                           std::string_view("-+# 0").find(cap[i]) != std::string_view::npos)
-                        format.push_back(cap[i++]);
-                    auto digits = [&] {
-                        std::size_t from = i;
-                        while (i < cap.size() && cap[i] >= '0' && cap[i] <= '9')
-                            format.push_back(cap[i++]);
-                        return i - from;
-                    };
-                    bool ok = digits() <= 2;
-                    if (i < cap.size() && cap[i] == '.') {
-                        format.push_back(cap[i++]);
-                        ok = digits() <= 2 && ok;
-                    }
-                    if (i >= cap.size()) return out;
-                    char conv = cap[i];
-                    if (conv != 'd' && conv != 'x' && conv != 'X' && conv != 'o') break;
-                    int v = pop();
-                    if (!ok) break;
-                    format.push_back(conv);
-                    char buf[64] = {};
-                    int n = conv == 'd' ? std::snprintf(buf, sizeof buf, format.c_str(), v)
-                                        : std::snprintf(buf, sizeof buf, format.c_str(),
-                                                        static_cast<unsigned>(v));
-                    if (n > 0) out += buf;
-                }
-                break;
-        }
-    }
-    return out;
-}
-
-AnsiWriter::AnsiWriter(TerminalCaps caps, int rows, int cols) : caps_(std::move(caps)) {
+AnsiWriter::AnsiWriter(TerminalCaps caps, int rows, int cols)
+    : caps_(std::move(caps)), compiled_{CompiledCapability(caps_.cup),
+                                        CompiledCapability(caps_.hpa),
+                                        CompiledCapability(caps_.cuf),
+                                        CompiledCapability(caps_.cub),
+                                        CompiledCapability(caps_.ich),
+                                        CompiledCapability(caps_.dch)} {
     resize(rows, cols);
 }
 
@@ -324,7 +98,16 @@ const std::string& AnsiWriter::flush() {
     return out_;
 }
 
+// Three plans for a damaged row, of which the shortest is sent:
+// - rewrite the cells that differ;
+// - let the terminal slide the rest of the row (insert or delete characters at the first
+//   difference), then repair what still differs, including cells the slide pushed into a
+//   right-hand border or scroll bar;
+// - slide, and slide back from the end of the moved run, so that what lies right of it (the
+//   border, the scroll bar) stays where it is: when a wide box's view moves sideways, every
+//   row costs two operations and the cells that come into view.
 void AnsiWriter::drawRow(int row, Damage d) {
+    const int n = cols();
     Cell* have = &shown_.at(row, 0);
     const Cell* want = &target_.at(row, 0);
     int a = d.first, b = d.last;
@@ -332,75 +115,155 @@ void AnsiWriter::drawRow(int row, Damage d) {
     while (b >= a && sameLook(have[b], want[b])) --b;
     if (a > b) return;
 
-    // Plan 1: rewrite the cells that differ.
-    std::vector<Cell> bestRow(have, have + cols());
-    std::string best;
+    plainRow_.assign(have, have + n);
+    plainOut_.clear();
     State bestState = state_;
-    int bestWritten = emitDiff(best, bestState, row, bestRow.data(), a, b);
+    int bestWritten = emitDiff(plainOut_, bestState, row, plainRow_.data(), a, b);
+    std::string* best = &plainOut_;
+    std::vector<Cell>* bestRow = &plainRow_;
 
-    // Plan 2: let the terminal slide the rest of the row (insert or delete characters at the
-    // first difference), then repair what still differs, including the cells the slide pushed
-    // into a right-hand border or scroll bar.
-    bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
-    bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
-    if ((canInsert || canDelete) && b - a >= 3) {
-        int plainMatches = 0;
-        for (int c = a; c < cols(); ++c) plainMatches += sameLook(have[c], want[c]);
-        int bestK = 0, bestGain = 2;  // a slide must save at least three cells to be tried
-        for (int k = 1; k <= kMaxShift && k < cols() - a; ++k) {
-            for (int sign : {1, -1}) {
-                if ((sign > 0 && !canInsert) || (sign < 0 && !canDelete)) continue;
-                int gain = shiftMatches(row, a, cols() - 1, sign * k) - plainMatches;
-                if (gain > bestGain) bestGain = gain, bestK = sign * k;
-            }
-        }
-        if (bestK != 0) {
-            int k = bestK > 0 ? bestK : -bestK;
-            std::vector<Cell> slid(have, have + cols());
-            if (bestK > 0) {
-                for (int c = cols() - 1; c >= a + k; --c) slid[c] = have[c - k];
-                for (int c = a; c < a + k; ++c) slid[c] = kUnknown;
-            } else {
-                for (int c = a; c < cols() - k; ++c) slid[c] = have[c + k];
-                for (int c = cols() - k; c < cols(); ++c) slid[c] = kUnknown;
-            }
-            const std::string& one = bestK > 0 ? caps_.ich1 : caps_.dch1;
-            const std::string& many = bestK > 0 ? caps_.ich : caps_.dch;
-            std::string op;
-            if (!many.empty()) op = expandCapability(many, k);
-            if (!one.empty() && (op.empty() || one.size() * k < op.size())) {
-                op.clear();
-                for (int i = 0; i < k; ++i) op += one;
-            }
-            std::string alt;
-            State altState = state_;
-            moveTo(alt, altState, row, a, slid.data());
-            alt += op;
-            int written = emitDiff(alt, altState, row, slid.data(), a, cols() - 1);
-            if (alt.size() < best.size()) {
-                best.swap(alt);
-                bestState = altState;
-                bestRow.swap(slid);
+    const bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
+    const bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
+    if ((canInsert || canDelete) && b - a >= kSlideGain) {
+        Slide single, twoWay;
+        planSlides(row, a, single, twoWay);
+        const int plainMatches = samePrefix_[n] - samePrefix_[a];
+        for (const Slide* s : {&single, &twoWay}) {
+            if (s->count == 0 || s->matches < plainMatches + kSlideGain) continue;
+            slideRow_.assign(have, have + n);
+            slideOut_.clear();
+            State st = state_;
+            const int written = emitSlide(slideOut_, st, row, slideRow_.data(), *s);
+            if (slideOut_.size() < best->size()) {
+                // The winner moves into the plain plan's buffers, so the next candidate has
+                // the slide buffers to itself.
+                best->swap(slideOut_);
+                bestRow->swap(slideRow_);
+                bestState = st;
                 bestWritten = written;
             }
         }
     }
-    out_ += best;
+    out_ += *best;
     state_ = bestState;
-    std::copy(bestRow.begin(), bestRow.end(), have);
+    std::copy(bestRow->begin(), bestRow->end(), have);
     stats_.cellsWritten += bestWritten;
 }
 
-int AnsiWriter::shiftMatches(int row, int from, int to, int k) const {
+void AnsiWriter::planSlides(int row, int at, Slide& single, Slide& twoWay) {
+    const int n = cols();
     const Cell* have = &shown_.at(row, 0);
     const Cell* want = &target_.at(row, 0);
-    int n = 0;
-    if (k > 0) {
-        for (int c = from + k; c <= to; ++c) n += sameLook(have[c - k], want[c]);
-    } else {
-        for (int c = from; c <= to + k; ++c) n += sameLook(have[c - k], want[c]);
+    const bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
+    const bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
+
+    // Prefix sums over the row: cells that already look right where they are, and cells that
+    // want a blank of the colour the slide's new blanks will have (with bce, the background
+    // at the first difference, which emitSlide sets before sliding).
+    samePrefix_.assign(static_cast<std::size_t>(n) + 1, 0);
+    blankPrefix_.assign(static_cast<std::size_t>(n) + 1, 0);
+    const Colour blankBg = want[at].bg;
+    for (int c = 0; c < n; ++c) {
+        samePrefix_[c + 1] = samePrefix_[c] + sameLook(have[c], want[c]);
+        const bool blank = caps_.bce && blankGlyph(want[c].ch) && want[c].bg == blankBg;
+        blankPrefix_[c + 1] = blankPrefix_[c] + blank;
     }
-    return n;
+    auto same = [&](int from, int to) { return samePrefix_[to] - samePrefix_[from]; };
+    auto blanks = [&](int from, int to) { return blankPrefix_[to] - blankPrefix_[from]; };
+    // A slide by s is worth a full count only if the cells after the difference line up
+    // nearly all, some of them not blank (blanks line up at any shift and say nothing): a
+    // cheap test that keeps the search near linear.
+    auto probe = [&](int s) {
+        int hits = 0, misses = 0;
+        for (int j = 0; j < 8; ++j) {
+            const int from = s > 0 ? at + j : at + j - s;  // have
+            const int to = s > 0 ? at + j + s : at + j;    // want
+            if (from >= n || to >= n) break;
+            if (!sameLook(have[from], want[to])) {
+                if (++misses == 2) return false;
+            } else if (!blankGlyph(want[to].ch)) {
+                ++hits;
+            }
+        }
+        return hits >= 2;
+    };
+    auto consider = [](Slide& best, Slide s) {
+        if (s.matches > best.matches) best = s;
+    };
+
+    single = {};
+    twoWay = {};
+    for (int s = 1; at + s < n; ++s) {
+        if (canDelete && probe(-s)) {
+            // Delete s at `at`: cell c shows have[c + s]; the last s cells turn blank. The way
+            // back inserts s blanks at e, after which cell c >= e + s is have[c] again.
+            int moved = 0;  // cells of [at, e) that look right after the delete
+            for (int e = at; e <= n - s; ++e) {
+                if (e == n - s)
+                    consider(single, {at, -s, -1, moved + blanks(n - s, n)});
+                else if (e > at)
+                    consider(twoWay, {at, -s, e, moved + blanks(e, e + s) + same(e + s, n)});
+                if (e < n - s) moved += sameLook(have[e + s], want[e]);
+            }
+        }
+        if (canInsert && probe(s)) {
+            // Insert s blanks at `at`: cell c >= at + s shows have[c - s]. The way back
+            // deletes s at e, after which cell c in [e, n - s) is have[c] again and the
+            // last s cells are blank.
+            const int lead = blanks(at, at + s);
+            int moved = 0;  // cells of [at + s, e) that look right after the insert
+            for (int e = at + s; e <= n; ++e) {
+                if (e == n) consider(single, {at, s, -1, lead + moved});
+                if (e <= n - s)
+                    consider(twoWay, {at, s, e, lead + moved + same(e, n - s) + blanks(n - s, n)});
+                if (e < n) moved += sameLook(have[e - s], want[e]);
+            }
+        }
+    }
+}
+
+void AnsiWriter::slideCells(Cell* cells, int at, int count, const Cell& blank) const {
+    const int n = cols();
+    if (count > 0) {
+        for (int c = n - 1; c >= at + count; --c) cells[c] = cells[c - count];
+        for (int c = at; c < at + count && c < n; ++c) cells[c] = blank;
+    } else {
+        const int k = -count;
+        for (int c = at; c < n - k; ++c) cells[c] = cells[c + k];
+        for (int c = std::max(at, n - k); c < n; ++c) cells[c] = blank;
+    }
+}
+
+std::string AnsiWriter::slideOp(int count) const {
+    const int k = count > 0 ? count : -count;
+    const std::string& one = count > 0 ? caps_.ich1 : caps_.dch1;
+    const CompiledCapability& many = count > 0 ? compiled_.ich : compiled_.dch;
+    std::string op;
+    if (!many.empty()) op = many(k);
+    if (!one.empty() && (op.empty() || one.size() * k < op.size())) {
+        op.clear();
+        for (int i = 0; i < k; ++i) op += one;
+    }
+    return op;
+}
+
+int AnsiWriter::emitSlide(std::string& out, State& st, int row, Cell* cells, const Slide& s) {
+    const Cell* want = &target_.at(row, 0);
+    moveTo(out, st, row, s.at, cells);
+    Cell blank = kUnknown;
+    if (caps_.bce) {
+        const Colour bg = want[s.at].bg;
+        if (st.bg != bg) setColours(out, st, static_cast<Colour>(st.fg >= 0 ? st.fg : 7), bg);
+        blank = Cell{' ', static_cast<Colour>(st.fg), bg};
+    }
+    out += slideOp(s.count);
+    slideCells(cells, s.at, s.count, blank);
+    if (s.back >= 0) {
+        moveTo(out, st, row, s.back, cells);
+        out += slideOp(-s.count);
+        slideCells(cells, s.back, -s.count, blank);
+    }
+    return emitDiff(out, st, row, cells, s.at, cols() - 1);
 }
 
 int AnsiWriter::emitDiff(std::string& out, State& st, int row, Cell* have, int from, int to) const {
@@ -421,7 +284,7 @@ int AnsiWriter::emitDiff(std::string& out, State& st, int row, Cell* have, int f
 
 void AnsiWriter::moveTo(std::string& out, State& st, int row, int col, const Cell* have) const {
     if (st.row == row && st.col == col) return;
-    std::string best = expandCapability(caps_.cup, row, col);
+    std::string best = compiled_.cup(row, col);
     auto consider = [&](std::string s) {
         if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
     };
@@ -429,7 +292,7 @@ void AnsiWriter::moveTo(std::string& out, State& st, int row, int col, const Cel
         int n = col - st.col;
         if (n > 0) {
             if (n == 1 && !caps_.cuf1.empty()) consider(caps_.cuf1);
-            if (!caps_.cuf.empty()) consider(expandCapability(caps_.cuf, n));
+            if (!caps_.cuf.empty()) consider(compiled_.cuf(n));
             // Rewriting a short run of cells the terminal already shows can beat a move,
             // when they are in the colours already set.
             const Cell* want = &target_.at(row, 0);
@@ -443,17 +306,17 @@ void AnsiWriter::moveTo(std::string& out, State& st, int row, int col, const Cel
             if (ok) consider(gap);
         } else {
             if (n == -1 && !caps_.cub1.empty()) consider(caps_.cub1);
-            if (!caps_.cub.empty()) consider(expandCapability(caps_.cub, -n));
+            if (!caps_.cub.empty()) consider(compiled_.cub(-n));
         }
-        if (!caps_.hpa.empty()) consider(expandCapability(caps_.hpa, col));
+        if (!caps_.hpa.empty()) consider(compiled_.hpa(col));
     } else if (st.row == row) {
         // Column unknown after the last column was written.
-        if (!caps_.hpa.empty()) consider(expandCapability(caps_.hpa, col));
+        if (!caps_.hpa.empty()) consider(compiled_.hpa(col));
         std::string cr = "\r";
         if (col == 1 && !caps_.cuf1.empty())
             cr += caps_.cuf1;
         else if (col > 0 && !caps_.cuf.empty())
-            cr += expandCapability(caps_.cuf, col);
+            cr += compiled_.cuf(col);
         if (col == 0 || cr.size() > 1) consider(cr);
     }
     out += best;
@@ -462,27 +325,59 @@ void AnsiWriter::moveTo(std::string& out, State& st, int row, int col, const Cel
 }
 
 void AnsiWriter::setColours(std::string& out, State& st, Colour fg, Colour bg) const {
-    char buf[24];
+    // The parameters, built without printf: this runs for most cells that change colour.
+    char buf[64];
     int len = 0;
-    auto add = [&](int code) {
-        len += std::snprintf(buf + len, sizeof buf - len, len ? ";%d" : "\x1b[%d", code);
+    auto number = [&](int v) {
+        len = static_cast<int>(std::to_chars(buf + len, buf + sizeof buf, v).ptr - buf);
     };
-    if (caps_.colours >= 16) {
-        if (fg != st.fg) add(fg < 8 ? 30 + kAnsiOfPc[fg] : 90 + kAnsiOfPc[fg - 8]);
-        if (bg != st.bg) add(bg < 8 ? 40 + kAnsiOfPc[bg] : 100 + kAnsiOfPc[bg - 8]);
-    } else {
-        // Eight colours: a bright foreground is the bold dim one; a bright background has
-        // no way to show, so it falls back to its dim colour.
-        bool bold = fg >= 8;
-        if (bold != st.bold) add(bold ? 1 : 22);
-        if (st.fg < 0 || (fg & 7) != (st.fg & 7)) add(30 + kAnsiOfPc[fg & 7]);
-        if (st.bg < 0 || (bg & 7) != (st.bg & 7)) add(40 + kAnsiOfPc[bg & 7]);
-        st.bold = bold;
+    auto add = [&](const char* prefix, int x, int y = -1, int z = -1) {
+        if (len > 0) buf[len++] = ';';
+        for (; *prefix; ++prefix) buf[len++] = *prefix;
+        number(x);
+        for (int v : {y, z}) {
+            if (v < 0) break;
+            buf[len++] = ';';
+            number(v);
+        }
+    };
+    switch (caps_.colourMode) {
+        case ColourMode::Sixteen:
+            if (fg != st.fg) add("", fg < 8 ? 30 + ansiOfPc(fg) : 90 + ansiOfPc(fg));
+            if (bg != st.bg) add("", bg < 8 ? 40 + ansiOfPc(bg) : 100 + ansiOfPc(bg));
+            break;
+        case ColourMode::Indexed256:
+            if (fg != st.fg) add("38;5;", nearest256(fg));
+            if (bg != st.bg) add("48;5;", nearest256(bg));
+            break;
+        case ColourMode::TrueColour:
+            if (fg != st.fg) {
+                const Rgb c = pcRgb(fg);
+                add("38;2;", c.r, c.g, c.b);
+            }
+            if (bg != st.bg) {
+                const Rgb c = pcRgb(bg);
+                add("48;2;", c.r, c.g, c.b);
+            }
+            break;
+        case ColourMode::Eight: {
+            // Bold brightens the foreground; a bright background shows as its dim colour, and
+            // a pair folded to one colour gets a readable foreground.
+            const FoldedPair p = foldToEight(fg, bg);
+            if (p.bold != st.bold) add("", p.bold ? 1 : 22);
+            if (p.fg != st.ansiFg) add("", 30 + p.fg);
+            if (p.bg != st.ansiBg) add("", 40 + p.bg);
+            st.ansiFg = p.fg;
+            st.ansiBg = p.bg;
+            st.bold = p.bold;
+            break;
+        }
     }
     st.fg = fg;
     st.bg = bg;
     if (len == 0) return;
-    out.append(buf, len);
+    out += "\x1b[";
+    out.append(buf, static_cast<std::size_t>(len));
     out.push_back('m');
 }
 

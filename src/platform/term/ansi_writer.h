@@ -7,39 +7,14 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/base/geometry.h"
+#include "platform/term/capabilities.h"
 #include "platform/term/cell.h"
 #include "platform/term/terminal.h"
 
 namespace scrivex {
-
-// The capability strings the writer uses, in terminfo form ("\x1b[%i%p1%d;%p2%dH"). An empty
-// string means the terminal lacks the capability.
-struct TerminalCaps {
-    std::string cup;           // cursor address (row, column)
-    std::string hpa;           // column address on the same row
-    std::string cuf, cuf1;     // cursor forward n / one
-    std::string cub, cub1;     // cursor back n / one
-    std::string ich, ich1;     // insert n / one blank character(s) at the cursor
-    std::string dch, dch1;     // delete n / one character(s) at the cursor
-    std::string civis, cnorm;  // caret hidden / shown
-    std::string sgr0;          // all attributes off
-    int colours = 8;           // 16 or more: bright colours by SGR 90-97 and 100-107
-    // The cursor stays on the last column after the last cell of a row is written (xenl),
-    // so the bottom right cell can be written without scrolling the screen.
-    bool lastColumnSafe = true;
-
-    // The strings of xterm-256color, for tests and benchmarks without a terminal.
-    static TerminalCaps xterm256();
-};
-
-// Expands a terminfo parameterised string (%p1..%p9, %d, %c, %i, %{n}, %'c', arithmetic,
-// %? %t %e %; conditions); delay padding "$<..>" is dropped. Malformed input yields what was
-// expanded so far rather than an error.
-std::string expandCapability(std::string_view cap, int p1 = 0, int p2 = 0);
 
 class AnsiWriter {
   public:
@@ -77,23 +52,42 @@ class AnsiWriter {
     struct State {
         int row = -1;  // -1: unknown, the next move is absolute
         int col = -1;
-        int fg = -1;  // -1: unknown
+        int fg = -1;  // PC colours; -1: unknown
         int bg = -1;
-        bool bold = false;  // only used on 8-colour terminals
+        // On eight-colour terminals, the folded colours sent (ANSI numbers) and bold.
+        int ansiFg = -1;
+        int ansiBg = -1;
+        bool bold = false;
+    };
+    // A slide of the row's cells from column `at`: count > 0 inserts that many blanks there,
+    // count < 0 deletes that many cells. Where `back` >= 0 the opposite operation at `back`
+    // puts the cells right of the slid run (a border, a scroll bar) back where they were.
+    struct Slide {
+        int at = 0;
+        int count = 0;
+        int back = -1;
+        int matches = -1;  // cells of [at, cols) that then already look right
     };
 
     void drawRow(int row, Damage d);
+    // The best single slide and the best slide with its way back for `row` from `at`.
+    void planSlides(int row, int at, Slide& single, Slide& twoWay);
+    // Writes the slide's operations, then every cell from its column on that still differs.
+    // `cells` is the row as the terminal shows it and is updated. Returns the cells written.
+    int emitSlide(std::string& out, State& st, int row, Cell* cells, const Slide& s);
+    void slideCells(Cell* cells, int at, int count, const Cell& blank) const;
+    std::string slideOp(int count) const;
     // Writes every cell of [from, to] of `row` that differs from `have` (the row as the
     // terminal shows it, updated as cells are written), starting at `st`. Returns the count.
     int emitDiff(std::string& out, State& st, int row, Cell* have, int from, int to) const;
     void moveTo(std::string& out, State& st, int row, int col, const Cell* have) const;
     void setColours(std::string& out, State& st, Colour fg, Colour bg) const;
     void putCell(std::string& out, State& st, const Cell& c) const;
-    // How many cells of [from, to] line up if the terminal shifts the row by k cells at
-    // `from` (k > 0 inserts, k < 0 deletes).
-    int shiftMatches(int row, int from, int to, int k) const;
 
     TerminalCaps caps_;
+    struct Compiled {
+        CompiledCapability cup, hpa, cuf, cub, ich, dch;
+    } compiled_;
     CellBuffer target_;
     CellBuffer shown_;
     std::vector<Damage> damage_;
@@ -104,6 +98,10 @@ class AnsiWriter {
     State state_;
     std::string out_;
     OutputStats stats_;
+    // Scratch space of drawRow, kept to spare an allocation per row.
+    std::vector<Cell> plainRow_, slideRow_;
+    std::vector<int> samePrefix_, blankPrefix_;
+    std::string plainOut_, slideOut_;
 };
 
 }  // namespace scrivex

@@ -420,32 +420,6 @@ bool isUtf8Locale() {
     return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-TerminalCaps capsFromTerminfo() {
-    TerminalCaps c;
-    c.cup = capString("cup");
-    c.hpa = capString("hpa");
-    c.cuf = capString("cuf");
-    c.cuf1 = capString("cuf1");
-    c.cub = capString("cub");
-    c.cub1 = capString("cub1");
-    c.ich = capString("ich");
-    c.ich1 = capString("ich1");
-    c.dch = capString("dch");
-    c.dch1 = capString("dch1");
-    c.civis = capString("civis");
-    c.cnorm = capString("cnorm");
-    c.sgr0 = capString("sgr0");
-    if (c.sgr0.empty()) c.sgr0 = "\x1b[m";
-    // Without an address capability, ANSI's is the best guess (every terminal of interest).
-    if (c.cup.empty()) c.cup = "\x1b[%i%p1%d;%p2%dH";
-    int n = tigetnum("colors");
-    c.colours = n > 0 ? n : 8;
-    c.lastColumnSafe = tigetflag("xenl") > 0;
-    // Insert mode (smir) would also slide a row, but a terminal with it and without ich is
-    // rare enough to get the plain diff.
-    return c;
-}
-
 }  // namespace
 
 std::unique_ptr<Terminal> openTerminal(std::string& error) {
@@ -485,8 +459,9 @@ std::unique_ptr<Terminal> openTerminal(std::string& error) {
     // One refresh of the empty standard screen: ncurses switches to the alternate screen
     // and clears it, and never draws again.
     refresh();
-    return std::make_unique<NcursesTerminal>(screen, capsFromTerminfo(), std::move(wake),
-                                             shellModes);
+    const char* colorterm = std::getenv("COLORTERM");
+    return std::make_unique<NcursesTerminal>(
+        screen, capsFromTerminfo(term, colorterm ? colorterm : ""), std::move(wake), shellModes);
 }
 
 }  // namespace scrivex
