@@ -1,5 +1,7 @@
 #include "platform/forms/painter.h"
 
+#include <algorithm>
+
 #include "platform/forms/caption_text.h"
 
 namespace scrivex {
@@ -22,6 +24,16 @@ void Painter::put(int row, int col, std::uint8_t ch, Colour fg, Colour bg) {
     Point p{origin_.row + row, origin_.col + col};
     if (!clip_.contains(p)) return;
     buffer_.at(p.row, p.col) = Cell{ch, fg, bg};
+}
+
+void Painter::putRow(int row, int col, const Cell* cells, int count) {
+    const int y = origin_.row + row;
+    if (y < clip_.top || y >= clip_.bottom()) return;
+    int x = origin_.col + col;
+    int skip = std::max(0, clip_.left - x);
+    const int end = std::min(x + count, clip_.right());
+    if (x + skip >= end) return;
+    std::copy(cells + skip, cells + (end - x), &buffer_.at(y, x + skip));
 }
 
 int Painter::text(int row, int col, std::string_view cp437, Colour fg, Colour bg) {

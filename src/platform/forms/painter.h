@@ -18,6 +18,8 @@ class Painter {
     Painter sub(const Rect& relative) const;
 
     void put(int row, int col, std::uint8_t ch, Colour fg, Colour bg);
+    // Copies `count` cells into one row from (row, col), clipped: one call for a row of text.
+    void putRow(int row, int col, const Cell* cells, int count);
     // Writes cp437 text from (row, col); returns the column after the last character.
     int text(int row, int col, std::string_view cp437, Colour fg, Colour bg);
     // Text with "&" marking the access letter, drawn in accessFg; "&&" is a literal "&".

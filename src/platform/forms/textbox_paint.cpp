@@ -77,10 +77,7 @@ void TextBox::paint(Painter& p) const {
                 col += w;
             }
         }
-        for (int x = 0; x < a.width; ++x) {
-            const Cell& c = row[static_cast<std::size_t>(x)];
-            p.put(a.top + r, a.left + x, c.ch, c.fg, c.bg);
-        }
+        p.putRow(a.top + r, a.left, row.data(), a.width);
     }
     paintBars(p, a);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ class UndoHistory {
     bool merge(const TextEdit& edit, Kind kind);
     void trim();
 
-    std::vector<Step> done_;
+    // A deque: at the step limit every new step drops the oldest, which a vector would pay
+    // for by moving all the others, once per key.
+    std::deque<Step> done_;
     std::vector<Step> undone_;
     // Whether the newest step may still grow: undoing or redoing closes it.
     bool open_ = false;

@@ -128,13 +128,26 @@ void AnsiWriter::drawRow(int row, Damage d) {
         Slide single, twoWay;
         planSlides(row, a, single, twoWay);
         const int plainMatches = samePrefix_[n] - samePrefix_[a];
+        // Where the caret stands on this row, a plan that ends beside it saves the move back.
+        auto cost = [&](const std::string& bytes, State st, const Cell* cells) {
+            std::size_t size = bytes.size();
+            if (caret_ && caret_->row == row && caret_->col >= 0 && caret_->col < n) {
+                std::string move;
+                moveTo(move, st, row, caret_->col, cells);
+                size += move.size();
+            }
+            return size;
+        };
+        std::size_t bestCost = cost(plainOut_, bestState, plainRow_.data());
         for (const Slide* s : {&single, &twoWay}) {
             if (s->count == 0 || s->matches < plainMatches + kSlideGain) continue;
             slideRow_.assign(have, have + n);
             slideOut_.clear();
             State st = state_;
             const int written = emitSlide(slideOut_, st, row, slideRow_.data(), *s);
-            if (slideOut_.size() < best->size()) {
+            const std::size_t slideCost = cost(slideOut_, st, slideRow_.data());
+            if (slideCost < bestCost) {
+                bestCost = slideCost;
                 // The winner moves into the plain plan's buffers, so the next candidate has
                 // the slide buffers to itself.
                 best->swap(slideOut_);
@@ -207,16 +220,17 @@ void AnsiWriter::planSlides(int row, int at, Slide& single, Slide& twoWay) {
             }
         }
         if (canInsert && probe(s)) {
-            // Insert s blanks at `at`: cell c >= at + s shows have[c - s]. The way back
-            // deletes s at e, after which cell c in [e, n - s) is have[c] again and the
-            // last s cells are blank.
+            // Insert s blanks at `at`: cell c >= at + s shows have[c - s], and the last s
+            // cells are pushed off. The way back goes first: delete s at e, so that after the
+            // insert cell c >= e + s is have[c] again.
             const int lead = blanks(at, at + s);
-            int moved = 0;  // cells of [at + s, e) that look right after the insert
-            for (int e = at + s; e <= n; ++e) {
-                if (e == n) consider(single, {at, s, -1, lead + moved});
-                if (e <= n - s)
-                    consider(twoWay, {at, s, e, lead + moved + same(e, n - s) + blanks(n - s, n)});
-                if (e < n) moved += sameLook(have[e - s], want[e]);
+            int moved = 0;  // cells of [at + s, e + s) that look right after the insert
+            for (int e = at; e <= n - s; ++e) {
+                if (e == n - s)
+                    consider(single, {at, s, -1, lead + moved});
+                else
+                    consider(twoWay, {at, s, e, lead + moved + same(e + s, n)});
+                if (e + s < n) moved += sameLook(have[e], want[e + s]);
             }
         }
     }
@@ -249,20 +263,22 @@ std::string AnsiWriter::slideOp(int count) const {
 
 int AnsiWriter::emitSlide(std::string& out, State& st, int row, Cell* cells, const Slide& s) {
     const Cell* want = &target_.at(row, 0);
-    moveTo(out, st, row, s.at, cells);
     Cell blank = kUnknown;
-    if (caps_.bce) {
-        const Colour bg = want[s.at].bg;
-        if (st.bg != bg) setColours(out, st, static_cast<Colour>(st.fg >= 0 ? st.fg : 7), bg);
-        blank = Cell{' ', static_cast<Colour>(st.fg), bg};
-    }
-    out += slideOp(s.count);
-    slideCells(cells, s.at, s.count, blank);
-    if (s.back >= 0) {
-        moveTo(out, st, row, s.back, cells);
-        out += slideOp(-s.count);
-        slideCells(cells, s.back, -s.count, blank);
-    }
+    auto slide = [&](int at, int count) {
+        moveTo(out, st, row, at, cells);
+        if (caps_.bce && blank == kUnknown) {
+            const Colour bg = want[s.at].bg;
+            if (st.bg != bg) setColours(out, st, static_cast<Colour>(st.fg >= 0 ? st.fg : 7), bg);
+            blank = Cell{' ', static_cast<Colour>(st.fg), bg};
+        }
+        out += slideOp(count);
+        slideCells(cells, at, count, blank);
+    };
+    // An insert's way back comes first, so that what the insert pushes off the row's end is
+    // only what the delete made blank there; a delete's way back comes after it.
+    if (s.count > 0 && s.back >= 0) slide(s.back, -s.count);
+    slide(s.at, s.count);
+    if (s.count < 0 && s.back >= 0) slide(s.back, -s.count);
     return emitDiff(out, st, row, cells, s.at, cols() - 1);
 }
 

@@ -61,7 +61,8 @@ class AnsiWriter {
     };
     // A slide of the row's cells from column `at`: count > 0 inserts that many blanks there,
     // count < 0 deletes that many cells. Where `back` >= 0 the opposite operation at `back`
-    // puts the cells right of the slid run (a border, a scroll bar) back where they were.
+    // (before an insert, after a delete) keeps the cells right of the slid run (a border, a
+    // scroll bar) where they were.
     struct Slide {
         int at = 0;
         int count = 0;

@@ -281,8 +281,8 @@ void CompiledCapability::appendTo(std::string& out, int p1, int p2) const {
         int v = p.param == 0 ? p1 : p2;
         if (increment_) ++v;
         char buf[12];
-        const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        out.append(buf, end);
+        char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        out.append(buf, static_cast<std::size_t>(end - buf));
     }
 }
 

@@ -18,6 +18,7 @@ struct EditorScreen {
     static constexpr Colour kText = 7, kTextBg = 1;
     CellBuffer frame{25, 80};
     std::vector<std::string> lines;
+    int firstCol = 0;  // the text box's view scrolled sideways
 
     EditorScreen() {
         for (int r = 0; r < 22; ++r) {
@@ -50,8 +51,9 @@ struct EditorScreen {
         for (int r = 0; r < 22; ++r) {
             for (int c = 0; c < 77; ++c) {
                 const std::string& s = lines[r];
+                const int x = firstCol + c;
                 frame.at(2 + r, 1 + c) =
-                    Cell{std::uint8_t(c < int(s.size()) ? s[c] : ' '), kText, kTextBg};
+                    Cell{std::uint8_t(x < int(s.size()) ? s[x] : ' '), kText, kTextBg};
             }
             frame.at(2 + r, 78) = Cell{std::uint8_t(r == 0    ? 24
                                                     : r == 21 ? 25
@@ -193,6 +195,57 @@ TEST(AnsiWriter, OneTypedCharacterCostsAFewDozenBytes) {
         if (withInsert) {
             EXPECT_GT(rp.term.sequences("P"), deletesBefore);
             EXPECT_LT(rp.lastBytes, 50u);
+        }
+    }
+}
+
+// The wide box's view jumps sideways by half its width: every row slides by the terminal's
+// delete-character and back by insert-character at the scroll bar, and only the cells that
+// come into view are written.
+TEST(AnsiWriter, SidewaysJumpSlidesEveryRowAndPaintsOnlyWhatComesIntoView) {
+    for (bool bce : {true, false}) {
+        SCOPED_TRACE(bce ? "bce" : "no bce");
+        TerminalCaps caps = TerminalCaps::xterm256();
+        caps.bce = bce;
+        EditorScreen ed;
+        for (std::string& line : ed.lines) line += " and then some more words to run on with";
+        ed.compose();
+        Replay rp(caps, 25, 80);
+        rp.show(ed.frame, Point{2, 1});
+        std::size_t textCells = 0;  // the cells of text that come into view
+        for (const std::string& line : ed.lines)
+            for (int x = 77; x < 77 + 38; ++x) textCells += x < int(line.size()) && line[x] != ' ';
+
+        for (int jump : {38, -38}) {
+            SCOPED_TRACE(jump);
+            ed.firstCol += jump;
+            ed.compose();
+            const int deletes = rp.term.sequences("P"), inserts = rp.term.sequences("@");
+            rp.show(ed.frame, Point{5, 40});
+            EXPECT_TRUE(showsFrame(rp.term.grid(), ed.frame, ColourMode::Indexed256));
+            EXPECT_EQ(rp.term.cursor(), (Point{5, 40}));
+            EXPECT_EQ(rp.term.sequences("P") - deletes, 22);
+            EXPECT_EQ(rp.term.sequences("@") - inserts, 22);
+        }
+        // Against the plain diff of the same jump: well under its bytes, with bce about a
+        // move and two slides a row (some 22 bytes) and the text that came into view.
+        TerminalCaps plainCaps = caps;
+        plainCaps.ich = plainCaps.ich1 = plainCaps.dch = plainCaps.dch1 = "";
+        std::size_t sent[2] = {0, 0};
+        for (int plain : {0, 1}) {
+            Replay one(plain ? plainCaps : caps, 25, 80);
+            ed.firstCol = 0;
+            ed.compose();
+            one.show(ed.frame, Point{5, 40});
+            ed.firstCol = 38;
+            ed.compose();
+            one.show(ed.frame, Point{5, 40});
+            EXPECT_TRUE(showsFrame(one.term.grid(), ed.frame, ColourMode::Indexed256));
+            sent[plain] = one.lastBytes;
+        }
+        EXPECT_LT(sent[0] * 10, sent[1] * (bce ? 6 : 8)) << sent[0] << " vs " << sent[1];
+        if (bce) {
+            EXPECT_LT(sent[0], 22 * 24 + textCells * 2) << sent[0];
         }
     }
 }
