@@ -1,11 +1,13 @@
 // One keystroke in a full-screen text box holding a document at the length limit, in the
-// wide and the word-wrap box, including composing the 80x25 screen. Goal: under 50 us of CPU.
+// wide and the word-wrap box, including composing the 80x25 screen and the terminal writer's
+// diff (as for xterm-256color), whose bytes per key are reported. Goal: under 50 us of CPU.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/forms/form.h"
 #include "platform/forms/textbox.h"
+#include "platform/term/ansi_writer.h"
 #include "support/headless.h"
 
 namespace scrivex {
@@ -55,14 +57,32 @@ struct Fixture {
         box->setText(document(size));
         h.runUntilIdle();
     }
+    // One key, the screen composed and sent through the terminal writer.
     void key(const KeyEvent& k) {
         form->handleKey(k);
-        benchmark::DoNotOptimize(h.app().compose());
+        present();
+    }
+    void present() {
+        writer.setFrame(h.app().compose());
+        benchmark::DoNotOptimize(writer.flush().data());
+    }
+    void start(benchmark::State& s) {
+        present();
+        state = &s;
+        bytes0 = writer.stats().bytesWritten;
+    }
+    ~Fixture() {
+        if (state != nullptr && state->iterations() > 0)
+            state->counters["bytes_per_key"] =
+                double(writer.stats().bytesWritten - bytes0) / double(state->iterations());
     }
 
     Headless h{25, 80};
     BenchForm* form = nullptr;
     TextBox* box = nullptr;
+    AnsiWriter writer{TerminalCaps::xterm256(), 25, 80};
+    benchmark::State* state = nullptr;
+    std::uint64_t bytes0 = 0;
 };
 
 // Types a character in the middle of a paragraph, then erases it with Backspace: every
@@ -75,6 +95,7 @@ void BM_TypeCharacter(benchmark::State& state, bool wrap) {
     const KeyEvent typed = charKey('x');
     const KeyEvent erase = keyOf(key::Backspace);
     bool insert = true;
+    f.start(state);
     for (auto _ : state) {
         f.key(insert ? typed : erase);
         insert = !insert;
@@ -86,6 +107,7 @@ void BM_MoveCaretRight(benchmark::State& state, bool wrap) {
     Fixture f(wrap, TextBox::kMaxLength);
     f.box->setSelStart(16000);
     const KeyEvent right = keyOf(key::Right);
+    f.start(state);
     for (auto _ : state) {
         f.key(right);
         if (f.box->caretPos() >= TextBox::kMaxLength) f.box->setSelStart(0);
@@ -97,10 +119,34 @@ void BM_PageDown(benchmark::State& state, bool wrap) {
     const KeyEvent pageDown = keyOf(key::PageDown);
     const KeyEvent top = keyOf(key::Home, false, true);
     bool atBottom = false;
+    f.start(state);
     for (auto _ : state) {
         const int before = f.box->caretPos();
         f.key(atBottom ? top : pageDown);
         atBottom = !atBottom && f.box->caretPos() == before;
+    }
+}
+
+// A key that makes the wide box's view jump sideways, in both directions by turns: Right on
+// the last visible column, then Left on the first, in paragraphs long enough that every row
+// shows text either way. The composed screen goes through the terminal writer (as for
+// xterm-256color).
+void BM_SidewaysJump(benchmark::State& state) {
+    Fixture f(false, TextBox::kMaxLength);
+    const int cols = f.box->visibleCols();
+    const int start = static_cast<int>(f.box->text().find("\r\n\r\n", 16000)) + 4;
+    f.box->setSelStart(start + cols - 1);
+    const KeyEvent right = keyOf(key::Right);
+    const KeyEvent left = keyOf(key::Left);
+    bool goRight = true;
+    f.start(state);
+    for (auto _ : state) {
+        const int before = f.box->firstCol();
+        f.key(goRight ? right : left);
+        if (f.box->firstCol() == before) state.SkipWithError("the view did not move");
+        // Back to the other edge of the new view, which moves nothing.
+        f.box->setSelStart(start + (goRight ? f.box->firstCol() : cols - 1));
+        goRight = !goRight;
     }
 }
 
@@ -110,6 +156,7 @@ BENCHMARK_CAPTURE(BM_MoveCaretRight, wide, false);
 BENCHMARK_CAPTURE(BM_MoveCaretRight, wordwrap, true);
 BENCHMARK_CAPTURE(BM_PageDown, wide, false);
 BENCHMARK_CAPTURE(BM_PageDown, wordwrap, true);
+BENCHMARK(BM_SidewaysJump);
 
 }  // namespace
 }  // namespace scrivex
