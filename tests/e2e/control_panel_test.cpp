@@ -34,10 +34,6 @@ std::string line(const std::string& screen, int row) {
     return l;
 }
 
-// On xterm-256color the PC colours come as the nearest entries of the 256-colour palette.
-constexpr int kEntryBlue = 19;   // PC colour 1 (#0000AA), the built-in desktop background
-constexpr int kEntryGreen = 34;  // PC colour 2 (#00AA00)
-
 bool desktopShows(const TmuxSession& s, const std::string& glyph, int ansiBg) {
     const std::string plain = line(s.capture(), 0);
     const std::string escaped = line(s.capture(true), 0);

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAnsiGreen = 2;  // PC colour 2
-
 // The background of the desktop's top row, in a pane larger than the editor window.
 int desktopBackground(const TmuxSession& s) {
     const std::string screen = s.capture(true);
@@ -58,10 +56,11 @@ TEST(Install, TreeUnderAnyPrefixAndTheInstalledSettingsAreFound) {
     ASSERT_TRUE(s.waitForText("Change Colours")) << s.capture();
     s.sendKeys({"c"});
     ASSERT_TRUE(s.waitForText("Scrivex Control Panel")) << s.capture();
-    EXPECT_NE(desktopBackground(s), kAnsiGreen) << s.capture(true);
+    EXPECT_NE(desktopBackground(s), kEntryGreen) << s.capture(true);
     s.sendKeys({"M-d"});
-    EXPECT_TRUE(s.waitUntil([&](const std::string&) { return desktopBackground(s) == kAnsiGreen; }))
-        << s.capture(true);
+    EXPECT_TRUE(s.waitUntil([&](const std::string&) {
+        return desktopBackground(s) == kEntryGreen;
+    })) << s.capture(true);
     EXPECT_EQ(s.capture().find("Can't read factory settings"), std::string::npos) << s.capture();
     // Default only shows the values; nothing is written in the working folder.
     EXPECT_TRUE(work.names().empty());

@@ -25,6 +25,11 @@ inline std::vector<std::string> lines(const std::string& screen) {
 
 // The ANSI background colour (0 to 15) in force at the first character of an escaped
 // captured line, or -1 when none is set.
+// On xterm-256color, the sessions' terminal, the PC colours come as the nearest entries of
+// the 256-colour palette.
+inline constexpr int kEntryBlue = 19;   // PC colour 1 (#0000AA)
+inline constexpr int kEntryGreen = 34;  // PC colour 2 (#00AA00)
+
 inline int backgroundAtStart(const std::string& escapedLine) {
     int bg = -1;
     std::size_t i = 0;
