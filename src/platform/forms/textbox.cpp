@@ -239,6 +239,11 @@ void TextBox::replaceRange(int from, int to, const std::string& with, UndoHistor
             {from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(removed)),
              with, selStart_, selLength_},
             kind);
+        // Growing past the capacity doubles it, which for a document near the length limit
+        // would hold twice the most the box can ever take.
+        const std::size_t size = text_.size() - static_cast<std::size_t>(removed) + with.size();
+        if (size > text_.capacity())
+            text_.reserve(std::min<std::size_t>(std::max(size, 2 * text_.capacity()), kMaxLength));
         text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), with);
         layout_->update(text_, from, removed, static_cast<int>(with.size()));
     }
