@@ -21,19 +21,6 @@ std::string nameOf(const std::string& path) {
 
 }  // namespace
 
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::string target(PATH_MAX, '\0');
-        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) raisePathErrno(errno, path);
-        target.resize(static_cast<std::size_t>(n));
-        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
-    }
-    raiseError(kErrPathFileAccess);
-}
-
 void removeLeftovers(const std::string& target) {
     std::string folder = folderOf(target);
     std::string stem = "." + nameOf(target) + ".";
@@ -49,11 +36,6 @@ void removeLeftovers(const std::string& target) {
         if (temporary || rest == "link") ::unlink((folder + "/" + std::string(name)).c_str());
     }
     ::closedir(dir);
-}
-
-void flushFolder(const std::string& folder) {
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) (void)::fsync(dir.get());
 }
 
 ReplacementFile::ReplacementFile(const std::string& target) : target_(target) {

@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "platform/runtime/descriptors.h"
+#include "platform/runtime/whole_file.h"
 
 namespace scrivex {
-
-// The file a chain of symbolic links ends at (the path itself when it is no link). The end
-// need not exist. A loop of links raises 75.
-std::string followLinks(std::string path);
 
 // A new file that will take the place of `target` (a path that is no symbolic link). It is
 // made in the target's folder under a hidden name, with the old file's permission bits and,
@@ -48,9 +45,5 @@ class ReplacementFile {
 // hidden files beside it that ReplacementFile and a link made for it are named after it.
 // Only for a caller that alone may replace `target` (one that holds its lock).
 void removeLeftovers(const std::string& target);
-
-// Flushes a folder, so that names made or renamed in it last. A folder that cannot be opened
-// or flushed is let go: the files themselves are already on the disk.
-void flushFolder(const std::string& folder);
 
 }  // namespace scrivex

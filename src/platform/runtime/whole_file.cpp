@@ -34,21 +34,6 @@ FileStamp stampFrom(const struct stat& st) {
     return s;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no link). The end
-// need not exist: a link to a file not yet written names the file to create.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::string target(PATH_MAX, '\0');
-        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) raisePathErrno(errno, path);
-        target.resize(static_cast<std::size_t>(n));
-        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
-    }
-    raiseError(kErrPathFileAccess);  // a loop of links
-}
-
 std::string hex(unsigned long value, std::size_t digits) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%0*lx", static_cast<int>(digits), value);
@@ -107,12 +92,6 @@ Descriptor createTemporary(const std::string& folder, std::string& tempPath) {
     return Descriptor();
 }
 
-void flushFolder(const std::string& folder) {
-    // A folder that cannot be flushed does not undo the save.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) (void)::fsync(dir.get());
-}
-
 // Writes the file itself: for a file the rename would change (its links, its owner) or in a
 // folder where no new file may be made.
 FileStamp writeInPlace(const std::string& target, std::string_view bytes) {
@@ -137,6 +116,25 @@ FileStamp writeInPlace(const std::string& target, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) raisePathErrno(errno, path);
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    raiseError(kErrPathFileAccess);  // a loop of links
+}
+
+void flushFolder(const std::string& folder) {
+    // A folder that cannot be flushed does not undo the save.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) (void)::fsync(dir.get());
+}
 
 FileStamp stampOf(const std::string& path) {
     struct stat st {};

@@ -31,6 +31,15 @@ bool isRegularFile(const std::string& path);
 // that leads nowhere (saving would follow it).
 bool somethingAt(const std::string& path);
 
+// The file a chain of symbolic links ends at (the path itself when it is no link). The end
+// need not exist: a link to a file not yet written names the file to create. A loop of links
+// raises 75.
+std::string followLinks(std::string path);
+
+// Flushes a folder, so that names made or renamed in it last. A folder that cannot be opened
+// or flushed is let go: the files themselves are already on the disk.
+void flushFolder(const std::string& folder);
+
 // The folder of the running program's binary, "" when the system does not say.
 std::string runningBinaryFolder();
 
