@@ -284,6 +284,8 @@ TEST_F(ControlPanelTest, ArrowKeysRunRoundTheSwatches) {
         EXPECT_TRUE(showsMark(f, c.fore, c.marked));
         EXPECT_FALSE(showsMark(f, c.fore, c.start));
         EXPECT_TRUE(swatch(f, c.fore, c.marked).hasFocus());
+        // No terminal caret over the focused swatch's mark.
+        EXPECT_EQ(h().screen().caretShown(), std::nullopt);
         Label& sample = f.get<Label>("lblSample");
         EXPECT_EQ(c.fore ? sample.foreColor() : sample.backColor(), c.marked);
         EXPECT_TRUE(controlPanelState().changed);

@@ -75,7 +75,9 @@ void CheckBox::paint(Painter& p) const {
     Colour b = backColor();
     Colour f = textColour(foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
-    p.text(0, 0, value_ ? "[X]" : "[ ]", f, b);
+    // With the focus the box is drawn inverted, where the caret used to stand.
+    const bool focused = hasFocus();
+    p.text(0, 0, value_ ? "[X]" : "[ ]", focused ? b : f, focused ? f : b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
 }
 
@@ -115,7 +117,8 @@ void OptionButton::paint(Painter& p) const {
     Colour b = backColor();
     Colour f = textColour(foreColor());
     p.fill({0, 0, height(), width()}, ' ', f, b);
-    p.text(0, 0, value_ ? "(\x07)" : "( )", f, b);
+    const bool focused = hasFocus();
+    p.text(0, 0, value_ ? "(\x07)" : "( )", focused ? b : f, focused ? f : b);
     p.caption(0, 4, caption(), f, b, enabled() ? lookColour(look::AccessKeyFg) : f);
 }
 

@@ -136,6 +136,8 @@ class Control {
     virtual bool canTakeFocus() const;  // shown, enabled and of a kind that takes the focus
     virtual bool isContainer() const { return false; }
     // Where the terminal caret stands while this control has the focus (control-relative).
+    // Only controls that take typing (text boxes) show it: elsewhere it would cover a
+    // swatch's mark or a list item's first letter, so the others show their focus in paint.
     virtual std::optional<Point> caret() const { return std::nullopt; }
     // The character after "&" in the caption, upper-cased, or 0.
     char accessKey() const;

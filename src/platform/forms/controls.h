@@ -52,7 +52,6 @@ class CheckBox : public Control {
     void paint(Painter& p) const override;
     bool handleKey(const KeyEvent& k) override;  // Space toggles
     bool handleMouse(const MouseEvent& m) override;
-    std::optional<Point> caret() const override { return Point{0, 1}; }
 
   private:
     int value_ = 0;
@@ -69,7 +68,6 @@ class OptionButton : public Control {
     void paint(Painter& p) const override;
     bool handleKey(const KeyEvent& k) override;  // Space selects; arrows move within the group
     bool handleMouse(const MouseEvent& m) override;
-    std::optional<Point> caret() const override { return Point{0, 1}; }
 
   private:
     bool value_ = false;
@@ -106,7 +104,6 @@ class PictureBox : public Control {
     int currentY() const { return printRow_; }
     void paint(Painter& p) const override;
     bool isContainer() const override { return true; }
-    std::optional<Point> caret() const override { return Point{0, 0}; }
     bool handleMouse(const MouseEvent& m) override;
 
   private:
@@ -135,7 +132,6 @@ class ListBox : public Control {
     void paint(Painter& p) const override;
     bool handleKey(const KeyEvent& k) override;      // arrows, PgUp/PgDn, Home/End, first letter
     bool handleMouse(const MouseEvent& m) override;  // click selects, double-click raises DblClick
-    std::optional<Point> caret() const override;
     // A list filled before it had its size shows again from its first item, as far as the
     // selection allows.
     void sizeChanged() override {
@@ -159,7 +155,6 @@ class ComboBox : public ListBox {
     bool handleKey(const KeyEvent& k) override;
     bool handleMouse(const MouseEvent& m) override;
     bool droppedDown() const { return dropped_; }
-    std::optional<Point> caret() const override { return Point{0, 0}; }
     // The open list, drawn by the form over everything else (screen coordinates).
     void paintDropDown(Painter& screen) const;
     Rect dropDownRect() const;

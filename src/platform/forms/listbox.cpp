@@ -129,6 +129,14 @@ void ListBox::paint(Painter& p) const {
         Painter line = p.sub({r, 0, 1, textWidth});
         line.text(0, 0, items_[i], ifg, ib);
     }
+    // A focused list with nothing selected inverts its first cell, where the caret used to
+    // stand, so that the focus still shows.
+    if (hasFocus() && listIndex_ < 0 && textWidth > 0) {
+        const char first = listCount() > 0 && topIndex_ < listCount() && !items_[topIndex_].empty()
+                               ? items_[topIndex_][0]
+                               : ' ';
+        p.put(0, 0, static_cast<std::uint8_t>(first), b, f);
+    }
     if (bar) listBar(height(), topIndex_, listCount()).paint(p, appearance(), 0, width() - 1);
 }
 
@@ -170,12 +178,6 @@ bool ListBox::handleMouse(const MouseEvent& m) {
     return false;
 }
 
-std::optional<Point> ListBox::caret() const {
-    int r = listIndex_ < 0 ? 0 : listIndex_ - topIndex_;
-    if (r < 0 || r >= height()) r = 0;
-    return Point{r, 0};
-}
-
 // --- Combo box ---
 
 void ComboBox::paint(Painter& p) const {
@@ -189,6 +191,8 @@ void ComboBox::paint(Painter& p) const {
         line.text(0, 0, text(), sf, sb);
     } else {
         line.text(0, 0, text(), f, b);
+        // Focused with nothing selected: the first cell inverted, as in a list.
+        if (hasFocus()) line.put(0, 0, ' ', b, f);
     }
     p.put(0, width() - 1, 25, lookColour(look::ScrollFg), lookColour(look::ScrollBg));
 }

@@ -1,10 +1,19 @@
 // The headless screen.
 #include "platform/term/headless_screen.h"
 
+#include "platform/term/ansi_writer.h"
+
 namespace scrivex {
 
 HeadlessScreen::HeadlessScreen(int rows, int cols) : rows_(rows), cols_(cols) {
     shown_.resize(rows, cols);
+}
+
+HeadlessScreen::~HeadlessScreen() = default;
+
+void HeadlessScreen::emulate(const TerminalCaps& caps) {
+    writer_ = std::make_unique<AnsiWriter>(caps, rows_, cols_);
+    sent_.clear();
 }
 
 void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret) {
@@ -21,6 +30,12 @@ void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret
     stats_.cellsSkipped += static_cast<std::uint64_t>(rows_) * cols_ - changed;
     shown_ = std::move(next);
     caret_ = caret;
+    if (writer_) {
+        if (writer_->rows() != rows_ || writer_->cols() != cols_) writer_->resize(rows_, cols_);
+        writer_->setFrame(shown_);
+        writer_->setCaret(caret);
+        sent_ += writer_->flush();
+    }
 }
 
 std::optional<InputEvent> HeadlessScreen::readEvent(int) {

@@ -3,16 +3,27 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/term/capabilities.h"
 #include "platform/term/terminal.h"
 
 namespace scrivex {
 
+class AnsiWriter;
+
 class HeadlessScreen final : public Terminal {
   public:
     HeadlessScreen(int rows, int cols);
+    ~HeadlessScreen() override;
+
+    // From now on, each frame also goes through the terminal writer for a terminal of these
+    // capabilities, as the real terminal's would; sent() collects the bytes it would write.
+    void emulate(const TerminalCaps& caps);
+    const std::string& sent() const { return sent_; }
+    void clearSent() { sent_.clear(); }
 
     int rows() const override { return rows_; }
     int cols() const override { return cols_; }
@@ -50,6 +61,8 @@ class HeadlessScreen final : public Terminal {
     int keyWaits_ = 0;
     std::string offered_;
     OutputStats stats_;
+    std::unique_ptr<AnsiWriter> writer_;
+    std::string sent_;
 };
 
 }  // namespace scrivex

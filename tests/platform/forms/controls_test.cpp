@@ -54,6 +54,35 @@ struct ControlsTest : ::testing::Test {
     }
 };
 
+// The terminal's caret shows only where typing goes; the other controls show their focus in
+// their own cells, which stay readable.
+TEST_F(ControlsTest, OnlyTextBoxesShowTheCaret) {
+    struct Case {
+        const char* name;
+        int index;
+        bool caret;
+        Point cue;  // control-relative: a cell drawn inverted while it has the focus
+    };
+    const Case cases[] = {
+        {"txtA", -1, true, {-1, -1}}, {"chkA", -1, false, {0, 1}}, {"optG", 0, false, {0, 1}},
+        {"lstA", -1, false, {0, 0}},  {"cboA", -1, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Control& ctl = *f->find(c.name, c.index);
+        h.run([&] { ctl.setFocus(); });
+        EXPECT_EQ(h.screen().caretShown().has_value(), c.caret);
+        if (c.cue.row < 0) continue;
+        const Rect r = ctl.screenRect();
+        const Cell cue = h.cell(r.top + c.cue.row, r.left + c.cue.col);
+        h.run([&] { f->find("txtA")->setFocus(); });
+        const Cell plain = h.cell(r.top + c.cue.row, r.left + c.cue.col);
+        EXPECT_EQ(cue.ch, plain.ch);  // the letter or mark stays readable
+        EXPECT_EQ(cue.fg, plain.bg);
+        EXPECT_EQ(cue.bg, plain.fg);
+    }
+}
+
 TEST_F(ControlsTest, ProgramChangesRaiseEventsOnlyWhenValueChanges) {
     struct Step {
         std::function<void(Panel&)> act;

@@ -37,6 +37,8 @@ class GridTerminal {
                 wrapPending_ = false;
                 col_ = 0;
                 ++i;
+            } else if (b == 0x0F) {
+                ++i;  // shift in: the normal character set, part of some terminals' sgr0
             } else if (b < 0x20) {
                 ADD_FAILURE() << "unexpected control byte " << int(b);
                 ++i;
@@ -119,7 +121,7 @@ class GridTerminal {
             if (f == 'l' || f == 'h') {
                 for (int v : p)
                     if (v == 25) caretShown_ = f == 'h';
-            } else {
+            } else if (f != 'c') {  // 'c': the Linux console's caret shape
                 ADD_FAILURE() << "unexpected private sequence " << f;
             }
             return i;
