@@ -167,6 +167,7 @@ class NcursesTerminal final : public Terminal {
         s += kPasteOff;
         s += kMetaEscOff;
         s += writer_.caps().sgr0;
+        s += clearAlternate();
         s += writer_.caps().cnorm;
         s += capString("rmkx");
         s += capString("rmcup");
@@ -316,8 +317,17 @@ class NcursesTerminal final : public Terminal {
         writeAll(kMetaEscOff);
         writeAll(capString("rmkx"));
         writeAll(writer_.caps().sgr0);
+        writeAll(clearAlternate());
         writeAll(writer_.caps().cnorm);
         endwin();
+    }
+
+    // Clears the alternate screen before it is left. A terminal resized while it showed the
+    // alternate screen may copy what that screen still holds into the normal one when it
+    // leaves it (tmux does, after a resize): rows of the editor would then stand on the
+    // shell's screen.
+    static std::string clearAlternate() {
+        return capString("smcup").empty() ? std::string() : capString("clear");
     }
 
     // The modes found at start-up, with what an interactive shell relies on switched on
