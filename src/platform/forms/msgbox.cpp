@@ -115,6 +115,29 @@ int displayWidth(const std::vector<std::string>& lines) {
     return w;
 }
 
+// Breaks every line wider than `width` at its last blank that fits (the blanks at the break
+// go), or at `width` itself when no blank does, so that a long message or prompt shows whole
+// on a narrow screen instead of running out past the box's edge.
+std::vector<std::string> fitLines(const std::vector<std::string>& lines, int width) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(width, 1));
+    std::vector<std::string> out;
+    for (std::string line : lines) {
+        while (line.size() > limit) {
+            std::size_t cut = line.rfind(' ', limit);
+            std::size_t rest = cut;
+            if (cut != std::string::npos) {
+                while (cut > 0 && line[cut - 1] == ' ') --cut;
+                rest = line.find_first_not_of(' ', rest);
+            }
+            if (cut == std::string::npos || cut == 0) cut = rest = limit;
+            out.push_back(line.substr(0, cut));
+            line.erase(0, rest == std::string::npos ? line.size() : rest);
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 // Runs `f` modally as an attached window.
 void runDialog(Application& a, Form& f) {
     a.attach(f);
@@ -144,9 +167,9 @@ void runWatched(Application& a, ButtonDialog& box, const BoxShown& shown,
 
 int messageBox(std::string_view text, int style, std::string_view title) {
     Application& a = Application::instance();
-    auto lines = splitLines(text);
     auto defs = buttonsOf(style);
     int icon = (style & 0x70) == mb::Exclamation || (style & 0x70) == mb::Information ? 4 : 0;
+    auto lines = fitLines(splitLines(text), a.screenCols() - 6 - icon);
     std::string caption(title);
     int buttonsWidth = static_cast<int>(defs.size()) * 12 - 2;
     int inner =
@@ -190,7 +213,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
 std::string inputBox(std::string_view prompt, std::string_view title,
                      std::string_view defaultText) {
     Application& a = Application::instance();
-    auto lines = splitLines(prompt);
+    auto lines = fitLines(splitLines(prompt), a.screenCols() - 6);
     std::string caption(title);
     int width =
         std::min(a.screenCols(),

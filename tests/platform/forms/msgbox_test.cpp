@@ -239,5 +239,35 @@ TEST_F(MsgBoxTest, AmpersandsInTheTextShowAsTheyAre) {
     EXPECT_NE(screen.find("Name & place:"), std::string::npos) << screen;
 }
 
+// A line wider than the screen is broken at its last blank that fits, so no word of it is
+// lost past the box's right-hand edge; the box still fits the screen.
+TEST(MsgBoxWrap, LinesWiderThanTheScreenBreakAtABlank) {
+    const std::string prompt =
+        "Enter No of Spaces required for LEFT Margin...Default = 0    (TAB length = 8 Spaces)";
+    const std::string message =
+        "C:/a/rather/long/folder/name/that/goes/on/and/on/LETTER.TXT has changed on disk. "
+        "Overwrite it?";
+    for (int cols : {80, 60}) {
+        Headless h(25, cols);
+        std::string screen;
+        auto look = [&](Form& top) {
+            screen = h.screenText();
+            EXPECT_GE(top.rect().left, 0);
+            EXPECT_LE(top.rect().right(), cols);
+            h.queueKey(key::Escape);
+        };
+        h.whenModal(look);
+        h.run([&] { inputBox(prompt, "Set Left Margin", "0"); });
+        EXPECT_NE(screen.find("(TAB length ="), std::string::npos) << screen;
+        EXPECT_NE(screen.find("8 Spaces)"), std::string::npos) << screen;
+        EXPECT_EQ(h.lastDialog()->text, prompt);  // what was asked, unbroken
+
+        h.whenModal(look);
+        h.run([&] { messageBox(message, mb::YesNo | mb::Exclamation, "Scrivex"); });
+        EXPECT_NE(screen.find("changed on disk."), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Overwrite it?"), std::string::npos) << screen;
+    }
+}
+
 }  // namespace
 }  // namespace scrivex
