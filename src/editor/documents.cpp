@@ -63,12 +63,13 @@ bool frmSDINotePad::QuerySaveChanges() {
         messageBox("Save changes to " + shownName(state) + "?", mb::YesNoCancel, "Scrivex");
     if (answer == mb::Cancel) return false;
     if (answer == mb::No) return true;
-    // Yes saves. Only a Save As cancelled in the middle stops the caller; a failed write does not.
-    // Nor does a save the user called off to keep a file changed on disk: the edits would
-    // be lost unsaved.
+    // Yes saves. The caller stops when no copy of the edits reached the disk: a Save As
+    // cancelled in the middle, a save the user called off to keep a file changed on disk,
+    // or a write that failed (its message has been shown, the document still counts as
+    // changed). Going on would drop the only copy of the text.
     saveDeclined_ = false;
     mnuFileSave_Click();
-    return !unnamed(state) && !saveDeclined_;
+    return !unnamed(state) && !saveDeclined_ && !state.DocChanged;
 }
 
 void frmSDINotePad::mnuFileNew_Click() {

@@ -401,6 +401,31 @@ TEST_F(DocumentsTest, QuestionAnsweredYesWithSaveAsCancelledStopsTheCommand) {
     EXPECT_EQ(st().DocName, "Untitled");
 }
 
+// Yes at the save question with a write that fails: the edits are on screen only, so the
+// command that asked (New, Open, leaving the program) does not go ahead and drop them.
+TEST_F(DocumentsTest, QuestionAnsweredYesWithAFailedWriteKeepsTheText) {
+    writeFile(dir / "plain", "a file, not a folder");
+    h.type("only copy");
+    st().DocName = "doc.txt";
+    st().DocPath = dir / "plain";
+    answerKey(key::Enter);  // Yes
+    answerKey(key::Enter);  // the failure's message
+    h.press(key::F(2));
+    EXPECT_EQ(h.lastDialog()->text, "Path not found\r\rCan't save current file.");
+    EXPECT_EQ(ed().activeEdit().text(), "only copy");
+    EXPECT_EQ(st().DocName, "doc.txt");
+    EXPECT_TRUE(st().DocChanged);
+
+    answerKey(key::Enter);  // Exit: OK
+    answerKey(key::Enter);  // Yes
+    answerKey(key::Enter);  // the failure's message
+    h.press(key::F(9));
+    EXPECT_EQ(h.lastDialog()->text, "Path not found\r\rCan't save current file.");
+    EXPECT_FALSE(h.ended());
+    ASSERT_TRUE(h.app().isLoaded<frmSDINotePad>());
+    EXPECT_EQ(ed().activeEdit().text(), "only copy");
+}
+
 TEST_F(DocumentsTest, ASaveThatFailsKeepsTheDocumentChanged) {
     writeFile(dir / "plain", "a file, not a folder");
     h.type("text");
