@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/base/cp437_unicode.h"
 
@@ -9,11 +10,15 @@ namespace scrivex {
 
 namespace {
 
+static_assert(sizeof(Cell) == 3, "rows of cells are compared as bytes");
+
 // What the writer assumes of a cell it knows nothing about: it matches no real cell.
 constexpr Cell kUnknown{0, 0xFF, 0xFF};
 
 // A slide must leave at least this many more cells right than the plain diff to be tried.
 constexpr int kSlideGain = 3;
+// Bytes below which no slide can beat the plain diff (a move, "\x1b[P" and a cell).
+constexpr std::size_t kCheapestSlide = 8;
 
 bool blankGlyph(std::uint8_t ch) {
     return ch == ' ' || ch == 0 || ch == 0xFF;
@@ -54,7 +59,14 @@ void AnsiWriter::invalidate() {
 }
 
 void AnsiWriter::setFrame(const CellBuffer& frame) {
+    const bool sameSize = frame.rows() == rows() && frame.cols() == cols();
     for (int r = 0; r < rows(); ++r) {
+        // Most rows of most frames are as before: one comparison of the whole row's bytes
+        // skips them (a row that differs only in colour bits above 15 is looked at cell by
+        // cell and found unchanged).
+        if (sameSize && cols() > 0 &&
+            std::memcmp(&frame.at(r, 0), &target_.at(r, 0), sizeof(Cell) * cols()) == 0)
+            continue;
         Damage& d = damage_[r];
         for (int c = 0; c < cols(); ++c) {
             Cell f = frame.inside(r, c) ? frame.at(r, c) : Cell{};
@@ -124,7 +136,9 @@ void AnsiWriter::drawRow(int row, Damage d) {
 
     const bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
     const bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
-    if ((canInsert || canDelete) && b - a >= kSlideGain) {
+    // A slide costs a move, an operation and the new cells: no use looking for one where the
+    // plain diff is as short as that.
+    if ((canInsert || canDelete) && b - a >= kSlideGain && plainOut_.size() > kCheapestSlide) {
         Slide single, twoWay;
         planSlides(row, a, single, twoWay);
         const int plainMatches = samePrefix_[n] - samePrefix_[a];
