@@ -49,8 +49,9 @@ const std::string& folder() {
             tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         std::string pattern = base + "/scrivex-fuzz-XXXXXX";
         check(::mkdtemp(pattern.data()) != nullptr);
-        // Removed when the run ends (libFuzzer leaves by exit).
-        std::atexit([] { std::filesystem::remove_all(folder()); });
+        // Removed when the run ends (libFuzzer leaves by exit); the copy outlives the static.
+        static const std::string* made = new std::string(pattern);
+        std::atexit([] { std::filesystem::remove_all(*made); });
         return pattern;
     }();
     return path;
@@ -349,7 +350,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return s;
     };
 
-    for (int step = 0; step < steps && h.open; ++step) {
+    // A stretched file takes a tenth of a second a step: a few steps show its limits.
+    const int stepCount = h.stretched ? std::min(steps, 3) : steps;
+    for (int step = 0; step < stepCount && h.open; ++step) {
         h.written = 0;
         const std::uint8_t op = next();
         const std::int64_t count = roundedCount(static_cast<std::int64_t>(h.model.size()));

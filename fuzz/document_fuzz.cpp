@@ -59,9 +59,8 @@ struct Editor {
         dir = base + "/scrivex-fuzz-XXXXXX";
         check(::mkdtemp(dir.data()) != nullptr);
         // Removed when the run ends (libFuzzer leaves by exit).
-        static std::string folder;
-        folder = dir;
-        std::atexit([] { std::filesystem::remove_all(folder); });
+        static const std::string* made = new std::string(dir);
+        std::atexit([] { std::filesystem::remove_all(*made); });
         h.run([&] { ed().show(); });
     }
     frmSDINotePad& ed() { return h.app().form<frmSDINotePad>(); }
