@@ -6,8 +6,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -39,8 +42,41 @@ bool same(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+// The same reading by the C library: the longest leading number of the classic form found
+// by hand, with "d" for the exponent made "e", read by strtod. NaN for a number too large.
+double reference(const std::string& text) {
+    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos) return 0;
+    std::string number;
+    if (text[at] == '+' || text[at] == '-') number += text[at++];
+    bool any = false;
+    while (digit(at)) number += text[at++], any = true;
+    if (at < text.size() && text[at] == '.') {
+        number += text[at++];
+        while (digit(at)) number += text[at++], any = true;
+    }
+    if (!any) return 0;
+    if (at < text.size() && std::strchr("eEdD", text[at]) && text[at] != '\0') {
+        std::size_t e = at + 1;
+        std::string exponent = "e";
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) exponent += text[e++];
+        if (digit(e)) {
+            while (digit(e)) exponent += text[e++];
+            number += exponent;
+        }
+    }
+    errno = 0;
+    const double v = std::strtod(number.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(v)) return std::nan("");
+    return v;
+}
+
 void checkTextToNumber(const std::string& text) {
     const double v = read(text);
+    const double expected = reference(text);
+    // Values below the smallest normal double may read as 0.
+    check(same(v, expected) || (v == 0 && std::fabs(expected) < 2.3e-308));
     // Blanks before the number and text after it that cannot continue it change nothing.
     check(same(read(" \t " + text), v));
     check(same(read(text + "x"), v));
