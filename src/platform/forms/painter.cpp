@@ -55,8 +55,10 @@ void Painter::fill(const Rect& relative, std::uint8_t ch, Colour fg, Colour bg) 
     Rect screen{origin_.row + relative.top, origin_.col + relative.left, relative.height,
                 relative.width};
     Rect r = screen.intersect(clip_);
+    if (r.empty()) return;
+    const Cell c{ch, fg, bg};
     for (int y = r.top; y < r.bottom(); ++y)
-        for (int x = r.left; x < r.right(); ++x) buffer_.at(y, x) = Cell{ch, fg, bg};
+        fillCells(&buffer_.at(y, r.left), static_cast<std::size_t>(r.width), c);
 }
 
 void Painter::box(const Rect& r, Colour fg, Colour bg) {

@@ -52,7 +52,7 @@ void TextBox::paint(Painter& p) const {
     const Cell blank{' ', textFg, textBg};
     std::vector<Cell> row(static_cast<std::size_t>(a.width));
     for (int r = 0; r < a.height; ++r) {
-        std::fill(row.begin(), row.end(), blank);
+        fillCells(row.data(), row.size(), blank);
         if (first + r < count) {
             const DisplayLine& l = layout_->line(first + r);
             int col = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/colour.h"
@@ -16,6 +17,19 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Fills n cells with c. Cells are three bytes, which a plain loop stores one at a time: past
+// the first few, the filled part is copied onto the rest in doubling blocks, since the screen
+// is filled several times for every frame.
+inline void fillCells(Cell* cells, std::size_t n, Cell c) {
+    const std::size_t first = n < 32 ? n : 32;
+    for (std::size_t i = 0; i < first; ++i) cells[i] = c;
+    for (std::size_t done = first; done < n;) {
+        const std::size_t k = done < n - done ? done : n - done;
+        std::memcpy(cells + done, cells, k * sizeof(Cell));
+        done += k;
+    }
+}
+
 class CellBuffer {
   public:
     CellBuffer() = default;
@@ -26,7 +40,7 @@ class CellBuffer {
         cols_ = cols < 0 ? 0 : cols;
         cells_.assign(static_cast<std::size_t>(rows_) * cols_, fill);
     }
-    void fill(Cell c) { cells_.assign(cells_.size(), c); }
+    void fill(Cell c) { fillCells(cells_.data(), cells_.size(), c); }
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }

@@ -1,6 +1,8 @@
 // The headless screen.
 #include "platform/term/headless_screen.h"
 
+#include <cstring>
+
 #include "platform/term/ansi_writer.h"
 
 namespace scrivex {
@@ -17,18 +19,25 @@ void HeadlessScreen::emulate(const TerminalCaps& caps) {
 }
 
 void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret) {
-    CellBuffer next(rows_, cols_);
-    for (int r = 0; r < rows_ && r < frame.rows(); ++r)
-        for (int c = 0; c < cols_ && c < frame.cols(); ++c) next.at(r, c) = frame.at(r, c);
     std::uint64_t changed = 0;
-    bool sameSize = shown_.rows() == rows_ && shown_.cols() == cols_;
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c)
-            if (!sameSize || !(shown_.at(r, c) == next.at(r, c))) ++changed;
+    const bool sameSize = shown_.rows() == rows_ && shown_.cols() == cols_;
+    if (!sameSize) shown_.resize(rows_, cols_);
+    const bool sameFrame = sameSize && frame.rows() == rows_ && frame.cols() == cols_;
+    for (int r = 0; r < rows_; ++r) {
+        if (sameFrame && cols_ > 0 &&
+            std::memcmp(&frame.at(r, 0), &shown_.at(r, 0), sizeof(Cell) * cols_) == 0)
+            continue;
+        for (int c = 0; c < cols_; ++c) {
+            const Cell next = frame.inside(r, c) ? frame.at(r, c) : Cell{};
+            Cell& have = shown_.at(r, c);
+            if (sameSize && have == next) continue;
+            have = next;
+            ++changed;
+        }
+    }
     stats_.frames++;
     stats_.cellsWritten += changed;
     stats_.cellsSkipped += static_cast<std::uint64_t>(rows_) * cols_ - changed;
-    shown_ = std::move(next);
     caret_ = caret;
     if (writer_) {
         if (writer_->rows() != rows_ || writer_->cols() != cols_) writer_->resize(rows_, cols_);
