@@ -317,7 +317,6 @@ void Application::dispatch(const InputEvent& e) {
 
 void Application::screenResized() {
     frame_.resize(screenRows(), screenCols());
-    presented_.resize(0, 0);
     std::vector<Form*> all;
     for (const auto& [type, f] : forms_) all.push_back(f.get());
     for (Form* f : zorder_)
@@ -416,11 +415,8 @@ void Application::present() {
     compose();
     std::optional<Point> caret;
     if (Form* f = activeForm()) caret = f->caret();
-    if (presented_ == frame_ && presentedCaret_ == caret && presentedOnce_) return;
+    // The terminal's own diff decides what changed; it sends nothing for an unchanged frame.
     terminal_.present(frame_, caret);
-    presented_ = frame_;
-    presentedCaret_ = caret;
-    presentedOnce_ = true;
 }
 
 void Application::beep() {
@@ -468,7 +464,6 @@ void Application::resumeScreen() {
     // The windows fit a screen that changed size while it was away at once, before the
     // redraw, rather than when the terminal's own resize report is read.
     if (screenRows() != rows || screenCols() != cols) screenResized();
-    presentedOnce_ = false;
     invalidate();
     present();
 }

@@ -164,9 +164,6 @@ class Application {
     std::vector<Timer*> timers_;
     ApplicationObserver* observer_ = nullptr;
     CellBuffer frame_;
-    CellBuffer presented_;  // what the terminal was last given, to send only changes
-    std::optional<Point> presentedCaret_;
-    bool presentedOnce_ = false;
     Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
     int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
     bool dirty_ = true;

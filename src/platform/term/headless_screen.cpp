@@ -35,6 +35,9 @@ void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret
             ++changed;
         }
     }
+    // Like a real terminal's writer, an unchanged frame costs nothing and is not counted.
+    if (sameSize && changed == 0 && caret == caret_ && presentedOnce_) return;
+    presentedOnce_ = true;
     stats_.frames++;
     stats_.cellsWritten += changed;
     stats_.cellsSkipped += static_cast<std::uint64_t>(rows_) * cols_ - changed;

@@ -61,6 +61,7 @@ class HeadlessScreen final : public Terminal {
     int keyWaits_ = 0;
     std::string offered_;
     OutputStats stats_;
+    bool presentedOnce_ = false;
     std::unique_ptr<AnsiWriter> writer_;
     std::string sent_;
 };
