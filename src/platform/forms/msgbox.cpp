@@ -117,12 +117,19 @@ int displayWidth(const std::vector<std::string>& lines) {
 
 // Breaks every line wider than `width` at its last blank that fits (the blanks at the break
 // go), or at `width` itself when no blank does, so that a long message or prompt shows whole
-// on a narrow screen instead of running out past the box's edge.
-std::vector<std::string> fitLines(const std::vector<std::string>& lines, int width) {
+// on a narrow screen instead of running out past the box's edge. Blanks that only pad a line
+// past the edge are dropped. A text that broken up would need more than `maxLines` lines is
+// left as it was: cut at the right-hand edge, it still fits above the buttons.
+std::vector<std::string> fitLines(const std::vector<std::string>& lines, int width, int maxLines) {
     const std::size_t limit = static_cast<std::size_t>(std::max(width, 1));
     std::vector<std::string> out;
     for (std::string line : lines) {
         while (line.size() > limit) {
+            const std::size_t last = line.find_last_not_of(' ');
+            if (last == std::string::npos || last < limit) {
+                line.resize(limit);
+                break;
+            }
             std::size_t cut = line.rfind(' ', limit);
             std::size_t rest = cut;
             if (cut != std::string::npos) {
@@ -131,10 +138,11 @@ std::vector<std::string> fitLines(const std::vector<std::string>& lines, int wid
             }
             if (cut == std::string::npos || cut == 0) cut = rest = limit;
             out.push_back(line.substr(0, cut));
-            line.erase(0, rest == std::string::npos ? line.size() : rest);
+            line.erase(0, rest);
         }
         out.push_back(std::move(line));
     }
+    if (out.size() > lines.size() && static_cast<int>(out.size()) > maxLines) return lines;
     return out;
 }
 
@@ -169,7 +177,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
     Application& a = Application::instance();
     auto defs = buttonsOf(style);
     int icon = (style & 0x70) == mb::Exclamation || (style & 0x70) == mb::Information ? 4 : 0;
-    auto lines = fitLines(splitLines(text), a.screenCols() - 6 - icon);
+    auto lines = fitLines(splitLines(text), a.screenCols() - 6 - icon, a.screenRows() - 5);
     std::string caption(title);
     int buttonsWidth = static_cast<int>(defs.size()) * 12 - 2;
     int inner =
@@ -213,7 +221,7 @@ int messageBox(std::string_view text, int style, std::string_view title) {
 std::string inputBox(std::string_view prompt, std::string_view title,
                      std::string_view defaultText) {
     Application& a = Application::instance();
-    auto lines = fitLines(splitLines(prompt), a.screenCols() - 6);
+    auto lines = fitLines(splitLines(prompt), a.screenCols() - 6, a.screenRows() - 9);
     std::string caption(title);
     int width =
         std::min(a.screenCols(),

@@ -269,5 +269,28 @@ TEST(MsgBoxWrap, LinesWiderThanTheScreenBreakAtABlank) {
     }
 }
 
+// Blanks that pad a line past the edge are dropped, not broken onto a line of their own; and a
+// text that broken up would be taller than the screen stays as it was, cut at the right-hand
+// edge, so the box keeps its buttons below its lines.
+TEST(MsgBoxWrap, PaddingIsDroppedAndATallTextIsNotBroken) {
+    Headless h(20, 60);
+    Rect box;
+    auto look = [&](Form& top) {
+        box = top.rect();
+        h.queueKey(key::Escape);
+    };
+    h.whenModal(look);
+    h.run([&] { messageBox("Padded" + std::string(70, ' '), mb::OkOnly, "Pad"); });
+    EXPECT_EQ(box.height, 1 + 5);
+
+    std::string table;
+    for (int i = 0; i < 13; ++i)
+        table += "\r\n" + std::string(30, 'a') + " " + std::string(25, 'b');
+    h.whenModal(look);
+    h.run([&] { messageBox(table, mb::OkOnly | mb::Information, "Table"); });
+    EXPECT_EQ(box.height, 14 + 5);
+    EXPECT_LE(box.top + box.height, 20);
+}
+
 }  // namespace
 }  // namespace scrivex
