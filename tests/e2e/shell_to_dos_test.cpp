@@ -96,5 +96,33 @@ TEST(ShellToDosEndToEnd, MissingManualComplaintWaitsForAKey) {
     EXPECT_TRUE(s.waitForText("my notes!")) << s.capture();
 }
 
+// The complaint and its prompt stay on the terminal's own screen after the program ends, and
+// what the shell prints next starts on a line of its own rather than over the prompt.
+TEST(ShellToDosEndToEnd, WhatFollowsTheKeyPromptStartsOnALineOfItsOwn) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    TmuxSession s("PATH='" + dir.path() + "' '" + std::string(SCRIVEX_BIN) + "'; echo AFTER",
+                  {80, 25, dir.path()});
+    ASSERT_NO_FATAL_FAILURE(startEditor(s));
+    s.sendKeys({"M-h"});
+    ASSERT_TRUE(s.waitForText("Read Manual")) << s.capture();
+    s.sendKeys({"m"});
+    ASSERT_TRUE(s.waitForText("Press any key to continue...")) << s.capture();
+    s.sendKeys({"x"});
+    ASSERT_TRUE(s.waitForText("Exit F9")) << s.capture();
+    s.sendKeys({"F9"});
+    ASSERT_TRUE(s.waitForText("Exit Scrivex and return to DOS")) << s.capture();
+    s.sendKeys({"Enter"});
+    ASSERT_TRUE(s.waitForExit()) << s.capture();
+    bool prompt = false;
+    bool after = false;
+    for (const std::string& row : lines(s.capture(false, true))) {
+        if (row.rfind("Press any key to continue...", 0) == 0) prompt = true;
+        if (row == "AFTER") after = true;
+    }
+    EXPECT_TRUE(prompt) << s.capture(false, true);
+    EXPECT_TRUE(after) << s.capture(false, true);
+}
+
 }  // namespace
 }  // namespace scrivex::e2e

@@ -152,6 +152,9 @@ int runCommandLine(ShellHost& host, const std::string& commandLine) {
         if (code != 0) {
             writeAll(STDOUT_FILENO, "Press any key to continue...");
             host.waitForKey();
+            // The prompt's line is ended, so what the terminal's own screen shows next (the
+            // shell's prompt once the editor is left) does not overwrite it.
+            writeAll(STDOUT_FILENO, "\r\n");
         }
         return code;
     });
