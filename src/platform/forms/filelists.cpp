@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/base/errors.h"
+#include "platform/base/letter_case.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
-#include "platform/runtime/case_blind_names.h"
 #include "platform/runtime/file_names.h"
 #include "platform/runtime/folder_scan.h"
 
@@ -252,7 +252,7 @@ void FileList::setFileName(const std::string& text) {
             match = i;
             break;
         }
-        if (match < 0 && sameFileName(items_[i], name)) match = i;
+        if (match < 0 && equalIgnoringCase(items_[i], name)) match = i;
     }
     if (match >= 0) setListIndex(match);
     fireDblClick();

@@ -5,17 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/letter_case.h"
 #include "platform/runtime/folder_scan.h"
 
 namespace scrivex {
 
 namespace {
 
-unsigned char lowerAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-// One pattern, "*" any run of characters and "?" exactly one, ignoring ASCII case.
+// One pattern, "*" any run of characters and "?" exactly one, ignoring letter case as the PC
+// character set has it (the accented small letters have capitals too), since the names
+// matched are those shown in the lists and typed in the name box.
 bool matchOne(std::string_view name, std::string_view pat) {
     std::size_t n = 0, p = 0;
     std::size_t starP = std::string_view::npos, starN = 0;
@@ -24,8 +23,8 @@ bool matchOne(std::string_view name, std::string_view pat) {
             starP = p++;
             starN = n;
         } else if (p < pat.size() &&
-                   (pat[p] == '?' || lowerAscii(static_cast<unsigned char>(pat[p])) ==
-                                         lowerAscii(static_cast<unsigned char>(name[n])))) {
+                   (pat[p] == '?' || upperCaseChar(static_cast<unsigned char>(pat[p])) ==
+                                         upperCaseChar(static_cast<unsigned char>(name[n])))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

@@ -11,7 +11,8 @@ namespace scrivex {
 std::string normalizePath(const std::string& path, const std::string& base = "");
 
 // Matches a name against one pattern or several separated by ";" (blanks around each are
-// ignored), ignoring ASCII case. "NAME.*" also matches a name without a dot, so "*.*" and
+// ignored), ignoring letter case in the PC character set (names as shown). "NAME.*" also matches a
+// name without a dot, so "*.*" and
 // "*" match every name. An empty pattern matches nothing.
 bool matchesPattern(const std::string& name, const std::string& patterns);
 

@@ -61,6 +61,12 @@ TEST(Patterns, MatchLikeThePc) {
         {"x", ";;", false},
         {"READ.ME", "read.me", true},
         {"READ.ME", "read.m", false},
+        // Shown names are in the PC set, whose accented small letters have capitals too.
+        {"caf\x82.txt", "CAF\x90.TXT", true},
+        {"\x81"
+         "ber.txt",
+         "\x9a*", true},
+        {"caf\x82.txt", "CAFE.TXT", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -254,6 +260,19 @@ TEST_F(FileListsTest, TypedNameCases) {
         EXPECT_EQ(l.pattern(), c.pattern) << c.text;
         l.onPathChange = l.onPatternChange = l.onClick = l.onDblClick = nullptr;
     }
+}
+
+// A name on disk in UTF-8 is typed in capitals, accented letters included: the list takes
+// the file as it takes README.TXT for readme.txt.
+TEST_F(FileListsTest, TypedNameIgnoresTheCaseOfAccentedLetters) {
+    put("caf\xc3\xa9.txt");
+    FileList& l = files();
+    l.setPath(dir_);
+    record(l);
+    l.setFileName("CAF\x90.TXT");
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"pattern", "click:caf\x82.txt", "dblclick:caf\x82.txt"}));
+    l.onPathChange = l.onPatternChange = l.onClick = l.onDblClick = nullptr;
 }
 
 TEST_F(FileListsTest, TypedNameInMissingFolderChangesNothing) {
