@@ -25,10 +25,15 @@
 
 #include "contacts/contact_database.h"
 #include "contacts/contact_record.h"
+#include "fuzz_support.h"
 #include "platform/base/errors.h"
 #include "platform/base/letter_case.h"
 
 namespace {
+
+using fuzzing::check;
+using fuzzing::readFile;
+using fuzzing::writeFile;
 
 using scrivex::ContactDatabase;
 using scrivex::ContactRecord;
@@ -36,24 +41,9 @@ using scrivex::PlatformError;
 
 constexpr std::int64_t kLength = scrivex::kContactRecordLength;
 
-void check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-// One folder for the whole run, emptied before every input; on a memory file system where
-// there is one, since the purge and the sort flush to the disk.
+// One folder for the whole run, emptied before every input.
 const std::string& folder() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base =
-            tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        std::string pattern = base + "/scrivex-fuzz-XXXXXX";
-        check(::mkdtemp(pattern.data()) != nullptr);
-        // Removed when the run ends (libFuzzer leaves by exit); the copy outlives the static.
-        static const std::string* made = new std::string(pattern);
-        std::atexit([] { std::filesystem::remove_all(*made); });
-        return pattern;
-    }();
+    static const std::string path = fuzzing::makeRunFolder();
     return path;
 }
 
@@ -87,33 +77,6 @@ std::vector<std::string> namesIn(const std::string& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// The bytes of a file, read through links; `exists` false when there is no file.
-std::string readFile(const std::string& path, bool* exists = nullptr) {
-    std::string out;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (exists) *exists = fd >= 0;
-    if (fd < 0) return out;
-    struct stat st {};
-    check(::fstat(fd, &st) == 0);
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    ::close(fd);
-    return out;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    check(fd >= 0);
-    check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
 }
 
 std::int64_t roundedCount(std::int64_t bytes) {

@@ -20,38 +20,19 @@
 #include "contacts/contact_database.h"
 #include "contacts/contacts_host.h"
 #include "contacts/form1.h"
+#include "fuzz_support.h"
 #include "platform/term/input.h"
 #include "support/headless.h"
 
 namespace {
 
+using fuzzing::check;
+using fuzzing::readFile;
+using fuzzing::writeFile;
+
 using namespace scrivex;
 
 constexpr std::size_t kLength = kContactRecordLength;
-
-void check(bool ok, int line = __builtin_LINE()) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    __builtin_trap();
-}
-
-std::string readFile(const std::string& path) {
-    std::string out;
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return out;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
-    return out;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    check(fd >= 0);
-    check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-}
 
 std::size_t roundedCount(std::size_t bytes) {
     std::size_t whole = bytes / kLength;
@@ -79,16 +60,7 @@ struct Window {
     Headless h;
     NoHost host;
     std::string dir;
-    Window() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base =
-            tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        dir = base + "/scrivex-fuzz-XXXXXX";
-        check(::mkdtemp(dir.data()) != nullptr);
-        // Removed when the run ends (libFuzzer leaves by exit).
-        static const std::string* made = new std::string(dir);
-        std::atexit([] { std::filesystem::remove_all(*made); });
-    }
+    Window() : dir(fuzzing::makeRunFolder()) {}
 };
 
 Window& window() {

@@ -18,49 +18,34 @@
 
 #include "editor/document_file.h"
 #include "editor/sdi_notepad.h"
+#include "fuzz_support.h"
 #include "platform/term/input.h"
 #include "support/headless.h"
 
 namespace {
 
+using fuzzing::check;
+
 using namespace scrivex;
 
-void check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
 std::string readFile(const std::string& path) {
-    std::string out;
-    int fd = ::open(path.c_str(), O_RDONLY);
-    check(fd >= 0);
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
+    bool exists = false;
+    std::string out = fuzzing::readFile(path, &exists);
+    check(exists);
     return out;
 }
 
+// A fresh file each time, never written through what an earlier input left there.
 void writeFile(const std::string& path, const std::string& bytes) {
     ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    check(fd >= 0);
-    check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
+    fuzzing::writeFile(path, bytes);
 }
 
 // The editor for the whole run, in a folder of its own; each input loads a new document.
 struct Editor {
     Headless h;
     std::string dir;
-    Editor() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base =
-            tmp && *tmp ? tmp : (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        dir = base + "/scrivex-fuzz-XXXXXX";
-        check(::mkdtemp(dir.data()) != nullptr);
-        // Removed when the run ends (libFuzzer leaves by exit).
-        static const std::string* made = new std::string(dir);
-        std::atexit([] { std::filesystem::remove_all(*made); });
+    Editor() : dir(fuzzing::makeRunFolder()) {
         h.run([&] { ed().show(); });
     }
     frmSDINotePad& ed() { return h.app().form<frmSDINotePad>(); }
