@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/run_program.h"
 #include "e2e/tmux_session.h"
 
 namespace scrivex::e2e {
@@ -180,42 +181,12 @@ TEST_F(TermDemo, TerminalIsRestoredWhenKilled) {
 
 TEST(TermDemoWithoutTerminal, PrintsOneLineAndExitsWithOne) {
     if (kDemo.empty()) GTEST_SKIP() << "termdemo was not built";
-    int out[2], err[2];
-    ASSERT_EQ(::pipe(out), 0);
-    ASSERT_EQ(::pipe(err), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        int devNull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devNull, 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        ::setenv("TERM", "xterm-256color", 1);
-        ::execl(kDemo.c_str(), kDemo.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    auto readAll = [](int fd) {
-        std::string s;
-        char buf[512];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-        ::close(fd);
-        return s;
-    };
-    std::string stdoutText = readAll(out[0]);
-    std::string stderrText = readAll(err[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(stdoutText.empty()) << stdoutText;
-    ASSERT_FALSE(stderrText.empty());
-    EXPECT_EQ(stderrText.find('\n'), stderrText.size() - 1) << stderrText;  // one line
-    EXPECT_NE(stderrText.find("terminal"), std::string::npos) << stderrText;
+    const Outcome r = runWithoutTerminal(kDemo);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
 
 }  // namespace
