@@ -37,6 +37,8 @@ std::string document(std::size_t size) {
 
 void BM_EditorTypeKey(benchmark::State& state) {
     Headless h(25, 80);
+    // The check composes every frame a second time; the program does not.
+    h.app().setCheckPartialRedraws(false);
     h.screen().emulate(TerminalCaps::xterm256());
     frmSDINotePad& ed = h.app().form<frmSDINotePad>();
     h.run([&] { ed.show(); });

@@ -29,6 +29,8 @@ std::string shortTypeName(std::type_index t) {
 Headless::Headless(int rows, int cols, DateTime start) : screen_(rows, cols), clock_(start) {
     app_ = std::make_unique<Application>(screen_, clock_);
     app_->setObserver(this);
+    // Every test then also proves that what a step changed reported its area.
+    app_->setCheckPartialRedraws(true);
 }
 
 bool Headless::starved() {

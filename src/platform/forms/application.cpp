@@ -251,7 +251,10 @@ std::vector<Rect> Application::iconRects(std::vector<Form*>* owners) const {
 
 void Application::dispatch(const InputEvent& e) {
     DepthGuard depth(reactionDepth_);
-    invalidate();
+    // A key or a paste reports what it changes (a control its area, anything more the whole
+    // screen); other events redraw everything.
+    if (!std::holds_alternative<KeyEvent>(e) && !std::holds_alternative<PasteEvent>(e))
+        invalidate();
     if (const auto* k = std::get_if<KeyEvent>(&e)) {
         Form* f = activeForm();
         if (!f) return;
@@ -373,14 +376,49 @@ int Application::nextTimerWait() const {
 
 // --- Screen ---
 
+void Application::invalidate(const Rect& area) {
+    dirty_ = true;
+    settled_ = false;
+    if (damage_.whole || area.empty()) return;
+    Rect& d = damage_.area;
+    if (d.empty()) {
+        d = area;
+        return;
+    }
+    const int top = std::min(d.top, area.top), left = std::min(d.left, area.left);
+    const int bottom = std::max(d.bottom(), area.bottom());
+    const int right = std::max(d.right(), area.right());
+    d = {top, left, bottom - top, right - left};
+}
+
+void Application::lookKey(std::vector<std::intptr_t>& key) const {
+    key.clear();
+    key.push_back(screenRows());
+    key.push_back(screenCols());
+    key.push_back(static_cast<std::intptr_t>(appearance_.generation()));
+    key.push_back(reinterpret_cast<std::intptr_t>(activeForm()));
+    for (const Form* f : zorder_) {
+        key.push_back(reinterpret_cast<std::intptr_t>(f));
+        f->appendLookKey(key);
+    }
+}
+
 const CellBuffer& Application::compose() {
     if (frame_.rows() != screenRows() || frame_.cols() != screenCols())
         frame_.resize(screenRows(), screenCols());
-    Painter screen(frame_);
+    composeArea({0, 0, frame_.rows(), frame_.cols()});
+    lookKey(lookKey_);
+    damage_ = {false, {}};
+    dirty_ = false;
+    return frame_;
+}
+
+void Application::composeArea(const Rect& clip) {
+    Painter screen(frame_, {0, 0}, clip.intersect({0, 0, frame_.rows(), frame_.cols()}));
     const ScreenAppearance& look = appearance_;
     auto colour = [&](int entry) { return lookColour(look, entry); };
-    frame_.fill(Cell{static_cast<std::uint8_t>(look.get(look::Wallpaper)), colour(look::DesktopFg),
-                     colour(look::DesktopBg)});
+    screen.fill(screen.clip(), static_cast<std::uint8_t>(look.get(look::Wallpaper)),
+                colour(look::DesktopFg), colour(look::DesktopBg));
 
     std::vector<Form*> owners;
     auto icons = iconRects(&owners);
@@ -395,6 +433,10 @@ const CellBuffer& Application::compose() {
     Form* active = activeForm();
     for (Form* f : zorder_) {
         if (f->windowState() == WindowState::Minimized) continue;
+        // The window with its shadow, two columns right and one row down.
+        const Rect& r = f->rect();
+        if (Rect{r.top, r.left, r.height + 1, r.width + 2}.intersect(screen.clip()).empty())
+            continue;
         f->paint(screen, f == active);
         if (look.shadow()) {
             // Two columns to the right (one row down) and the row below (two columns in).
@@ -407,16 +449,49 @@ const CellBuffer& Application::compose() {
         }
     }
     if (active && active->windowState() != WindowState::Minimized) active->paintOverlay(screen);
-    dirty_ = false;
-    return frame_;
 }
 
 void Application::present() {
-    compose();
+    // Most keys change one control: only its area is composed again, unless something that
+    // decides the whole screen's look changed too.
+    if (!damage_.whole && frame_.rows() == screenRows() && frame_.cols() == screenCols()) {
+        lookKey(lookKeyScratch_);
+        if (lookKeyScratch_ != lookKey_) damage_.whole = true;
+    }
+    if (damage_.whole || frame_.rows() != screenRows() || frame_.cols() != screenCols()) {
+        compose();
+    } else {
+        const Rect area = damage_.area;
+        if (!area.empty()) composeArea(area);
+        damage_ = {false, {}};
+        dirty_ = false;
+        if (checkPartial_) checkPartial(area);
+    }
     std::optional<Point> caret;
     if (Form* f = activeForm()) caret = f->caret();
     // The terminal's own diff decides what changed; it sends nothing for an unchanged frame.
     terminal_.present(frame_, caret);
+}
+
+void Application::checkPartial(const Rect& area) {
+    const CellBuffer partial = frame_;
+    compose();
+    for (int r = 0; r < frame_.rows(); ++r)
+        for (int c = 0; c < frame_.cols(); ++c) {
+            const Cell& want = frame_.at(r, c);
+            const Cell& got = partial.at(r, c);
+            if (got == want) continue;
+            throw ProgrammingError((area.empty() ? std::string("a step that reported no change")
+                                                 : "a redraw of rows " + std::to_string(area.top) +
+                                                       "-" + std::to_string(area.bottom() - 1) +
+                                                       ", columns " + std::to_string(area.left) +
+                                                       "-" + std::to_string(area.right() - 1)) +
+                                   " left row " + std::to_string(r) + " column " +
+                                   std::to_string(c) + " showing '" +
+                                   std::string(1, static_cast<char>(got.ch)) + "' instead of '" +
+                                   std::string(1, static_cast<char>(want.ch)) +
+                                   "': something changed it without reporting its area");
+        }
 }
 
 void Application::beep() {

@@ -103,13 +103,21 @@ class Application {
     void step();
 
     // --- Screen ---
-    // Composes every window onto the desktop into the frame buffer.
+    // Composes every window onto the desktop into the frame buffer, all of it.
     const CellBuffer& compose();
+    // Everything on the screen must be composed again.
     void invalidate() {
         dirty_ = true;
         settled_ = false;
+        damage_.whole = true;
     }
+    // Only `area` (screen coordinates) must be composed again; the rest stands as composed.
+    void invalidate(const Rect& area);
+    // Composes what changed since the last present and hands the frame to the terminal.
     void present();
+    // Tests: every partial composition is checked against a full one, and a cell that differs
+    // (a change that did not report its area) raises ProgrammingError.
+    void setCheckPartialRedraws(bool on) { checkPartial_ = on; }
     void beep();
     void setBusy(bool busy);
     bool busy() const { return busy_; }
@@ -145,6 +153,12 @@ class Application {
     void fireTimers();
     int nextTimerWait() const;
     void collectGarbage();
+    // Composes the cells inside `clip` (screen coordinates) and leaves the others alone.
+    void composeArea(const Rect& clip);
+    // What beside the controls' own reports decides how the screen looks (windows, their
+    // places, states, focus and menus, the colour table); a change means a full composition.
+    void lookKey(std::vector<std::intptr_t>& key) const;
+    void checkPartial(const Rect& area);
     // The icons of minimised windows on the last row, with their windows.
     std::vector<Rect> iconRects(std::vector<Form*>* owners) const;
 
@@ -167,6 +181,13 @@ class Application {
     Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
     int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
     bool dirty_ = true;
+    // What must be composed again: everything, or the bounding box of the reported areas.
+    struct Damage {
+        bool whole = true;
+        Rect area;
+    } damage_;
+    std::vector<std::intptr_t> lookKey_, lookKeyScratch_;
+    bool checkPartial_ = false;
     // The last step ended by presenting the screen, and only timers can have changed it since.
     bool settled_ = false;
     std::uint64_t timerRuns_ = 0;  // timer events fired so far

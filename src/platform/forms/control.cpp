@@ -15,7 +15,7 @@ Control::~Control() = default;
 
 void Control::setContainer(Control* c) {
     container_ = c;
-    invalidate();
+    invalidateAll();
 }
 
 void Control::setCaption(std::string caption) {
@@ -27,7 +27,7 @@ void Control::setCaption(std::string caption) {
 void Control::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    invalidate();
+    invalidateAll();
     if (!v) form_.focusableChanged(*this);
 }
 
@@ -45,7 +45,7 @@ void Control::setEnabled(bool e) {
 void Control::move(const Rect& r) {
     Rect old = rect_;
     rect_ = Rect{r.top, r.left, r.height < 0 ? 0 : r.height, r.width < 0 ? 0 : r.width};
-    invalidate();
+    invalidateAll();
     if (old.height != rect_.height || old.width != rect_.width) sizeChanged();
 }
 
@@ -119,6 +119,15 @@ void Control::fireChange() {
 }
 
 void Control::invalidate() const {
+    if (Application* a = form_.attachedApp()) {
+        if (drawsBeyondItsArea())
+            a->invalidate();
+        else
+            a->invalidate(screenRect());
+    }
+}
+
+void Control::invalidateAll() const {
     if (Application* a = form_.attachedApp()) a->invalidate();
 }
 

@@ -157,8 +157,12 @@ class Control {
     void fireChange();
 
   protected:
-    // Asks for the screen to be composed again.
+    // Asks for the control's area to be composed again.
     void invalidate() const;
+    // Asks for the whole screen to be composed again: the control moved, came or went.
+    void invalidateAll() const;
+    // Whether the control paints outside its own area too (an open drop-down list).
+    virtual bool drawsBeyondItsArea() const { return false; }
     Colour fg() const { return foreColor(); }
     Colour bg() const { return backColor(); }
 

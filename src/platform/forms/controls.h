@@ -164,6 +164,9 @@ class ComboBox : public ListBox {
         invalidate();
     }
 
+  protected:
+    bool drawsBeyondItsArea() const override { return true; }
+
   private:
     bool dropped_ = false;
     int hot_ = -1;

@@ -410,6 +410,7 @@ void Form::focusNext(bool backwards) {
 void Form::paintControl(const Control& c, const Painter& area) const {
     if (!c.visible()) return;
     Painter p = area.sub(c.rect());
+    if (p.clip().empty()) return;  // outside what is being composed
     c.paint(p);
     if (!c.isContainer()) return;
     for (const auto& child : controls_)

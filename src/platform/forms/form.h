@@ -196,6 +196,9 @@ class Form {
     // (it or one of its containers), the focus moves to the next control in tab order that
     // can take it, if there is one.
     void focusableChanged(Control& c);
+    // What, beside its controls, decides how the window looks (place, state, focus, menu
+    // mode, the bar's titles), appended to `key`.
+    void appendLookKey(std::vector<std::intptr_t>& key) const;
     // Whether a menu is open on this window (menu mode).
     bool menuOpen() const;
     void openMenu(int titlePosition);  // raises the title's Click first

@@ -46,6 +46,16 @@ int stepSelectable(const std::vector<MenuItem*>& items, int from, int step) {
 
 }  // namespace
 
+void Form::appendLookKey(std::vector<std::intptr_t>& key) const {
+    key.insert(key.end(), {rect_.top, rect_.left, rect_.height, rect_.width,
+                           static_cast<std::intptr_t>(state_), visible_,
+                           reinterpret_cast<std::intptr_t>(active_), menu_->title, menu_->dropped,
+                           menu_->item});
+    for (const auto& t : menuBar_.titles())
+        key.push_back((t->enabled() ? 1 : 0) | (t->visible() ? 2 : 0) |
+                      static_cast<std::intptr_t>(t->label().size()) << 2);
+}
+
 bool Form::menuOpen() const {
     return menu_->title >= 0;
 }

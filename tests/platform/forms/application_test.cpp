@@ -202,6 +202,43 @@ TEST_F(ApplicationTest, PresentsOnlyWhenTheScreenChanges) {
     EXPECT_EQ(h.screen().stats().frames, frames + 1);
 }
 
+// A key recomposes only the area of what it changed; every step here is also checked
+// against a full composition (the test screen's default), so a cell left stale fails.
+TEST_F(ApplicationTest, PartialRedrawsKeepWindowsAndShadowsInOrder) {
+    struct Notes : Form {
+        Notes() : Form("frmNotes", FormStyle{true, true, true}) {
+            static const ControlSpec controls[] = {
+                {ControlKind::TextBox, "txtNote", -1, "", 0, 0, 3, 16, ""},
+            };
+            addControls(controls);
+            setCaption("Notes");
+            // Over the lower right of Win, so that Win's button is partly covered.
+            move({6, 16, 6, 20});
+        }
+    };
+    Notes& n = h.app().form<Notes>();
+    h.run([&] { n.show(); });
+    const Rect button = w->get<CommandButton>("cmdA").screenRect();
+    const Rect top = n.rect();
+    ASSERT_FALSE(button.intersect(top).empty());
+
+    h.type("abc");
+    EXPECT_NE(h.find("abc").row, -1);
+    // The lower window's button changes while the upper window covers part of it: the
+    // covered cells still show the upper window, the uncovered ones the new caption.
+    const Cell covered = h.cell(top.top + 1, top.left + 1);
+    h.run([&] { w->get<CommandButton>("cmdA").setCaption("&Zap"); });
+    EXPECT_EQ(h.cell(top.top + 1, top.left + 1), covered);
+    EXPECT_EQ(h.find("abc").row, top.top + 1);
+    // The shadow of the upper window falls on the lower one and stays through a key.
+    const Cell shade = h.cell(top.top + 1, top.right());
+    h.press(key::Backspace);
+    EXPECT_EQ(h.cell(top.top + 1, top.right()), shade);
+    EXPECT_EQ(shade.fg, 8);
+    EXPECT_NE(h.find("ab").row, -1);
+    EXPECT_EQ(h.find("abc").row, -1);
+}
+
 TEST_F(ApplicationTest, ClickOnAnotherWindowActivatesIt) {
     struct Other : Form {
         Other() : Form("frmOther") {
