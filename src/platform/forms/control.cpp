@@ -115,6 +115,10 @@ void Control::fireDblClick() {
 
 void Control::fireChange() {
     invalidate();
+    raiseChange();
+}
+
+void Control::raiseChange() {
     if (onChange) onChange(index_);
 }
 
@@ -125,6 +129,17 @@ void Control::invalidate() const {
         else
             a->invalidate(screenRect());
     }
+}
+
+void Control::invalidate(const Rect& part) const {
+    Application* a = form_.attachedApp();
+    if (!a) return;
+    if (drawsBeyondItsArea()) {
+        a->invalidate();
+        return;
+    }
+    const Rect s = screenRect();
+    a->invalidate(Rect{s.top + part.top, s.left + part.left, part.height, part.width}.intersect(s));
 }
 
 void Control::invalidateAll() const {

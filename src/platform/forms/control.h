@@ -157,8 +157,11 @@ class Control {
     void fireChange();
 
   protected:
-    // Asks for the control's area to be composed again.
+    // Runs the Change reaction alone, for a control that reported what it redraws itself.
+    void raiseChange();
+    // Asks for the control's area, or a part of it (control-relative), to be composed again.
     void invalidate() const;
+    void invalidate(const Rect& part) const;
     // Asks for the whole screen to be composed again: the control moved, came or went.
     void invalidateAll() const;
     // Whether the control paints outside its own area too (an open drop-down list).

@@ -157,7 +157,7 @@ void TextBox::setSelection(int anchor, int caret) {
     selLength_ = std::abs(caret - anchor);
     caretAtEnd_ = caret > anchor;
     atLineEnd_ = false;
-    invalidate();
+    invalidateView();
 }
 
 void TextBox::moveCaret(int pos, bool extend) {
@@ -205,14 +205,52 @@ void TextBox::ensureCaretVisible() {
         if (col < firstCol_) firstCol_ = std::max(0, col - jump + 1);
         if (col >= firstCol_ + cols) firstCol_ = col - cols + jump;
     }
-    invalidate();
+    invalidateView();
 }
 
 // --- Changing the text ---
 
 void TextBox::textChanged() {
-    invalidate();
-    fireChange();
+    invalidateView();
+    raiseChange();
+}
+
+TextBox::ViewKey TextBox::viewKey() const {
+    const bool showSel = selLength_ > 0 && hasFocus();
+    return {firstRow_,
+            wordWrap() ? 0 : firstCol_,
+            layout_->lineCount(),
+            layout_->widest(),
+            height(),
+            width(),
+            showSel ? selStart_ : -1,
+            showSel ? selLength_ : -1,
+            layout_->mode(),
+            layout_->wrapWidth()};
+}
+
+void TextBox::noteRelaid(TextLayout::Relaid r) {
+    if (changedFirst_ >= changedEnd_) {
+        changedFirst_ = r.first;
+        changedEnd_ = r.first + r.count;
+        return;
+    }
+    changedFirst_ = std::min(changedFirst_, r.first);
+    changedEnd_ = std::max(changedEnd_, r.first + r.count);
+}
+
+void TextBox::invalidateView() {
+    sync();
+    const int first = changedFirst_, end = changedEnd_;
+    changedFirst_ = changedEnd_ = 0;
+    if (!paintedView_ || !(*paintedView_ == viewKey())) {
+        invalidate();
+        return;
+    }
+    const Rect a = textArea();
+    const int top = std::max(first - firstRow_, 0);
+    const int bottom = std::min(end - firstRow_, a.height);
+    if (top < bottom) invalidate({a.top + top, a.left, bottom - top, a.width});
 }
 
 void TextBox::setText(std::string text) {
@@ -220,6 +258,7 @@ void TextBox::setText(std::string text) {
     const bool changed = text != text_;
     text_ = std::move(text);
     layout_->reset(text_, layoutMode(), std::max(1, visibleCols()));
+    paintedView_.reset();
     firstRow_ = 0;
     firstCol_ = 0;
     desiredCol_ = -1;
@@ -245,7 +284,7 @@ void TextBox::replaceRange(int from, int to, const std::string& with, UndoHistor
         if (size > text_.capacity())
             text_.reserve(std::min<std::size_t>(std::max(size, 2 * text_.capacity()), kMaxLength));
         text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), with);
-        layout_->update(text_, from, removed, static_cast<int>(with.size()));
+        noteRelaid(layout_->update(text_, from, removed, static_cast<int>(with.size())));
     }
     const int caret = from + static_cast<int>(with.size());
     setSelection(caret, caret);
@@ -257,7 +296,7 @@ void TextBox::replaceRange(int from, int to, const std::string& with, UndoHistor
 void TextBox::replay(int pos, int remove, const std::string& with) {
     sync();
     text_.replace(static_cast<std::size_t>(pos), static_cast<std::size_t>(remove), with);
-    layout_->update(text_, pos, remove, static_cast<int>(with.size()));
+    noteRelaid(layout_->update(text_, pos, remove, static_cast<int>(with.size())));
     desiredCol_ = -1;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/forms/control.h"
@@ -101,6 +102,18 @@ class TextBox : public Control {
     void moveCaret(int pos, bool extend);
     void ensureCaretVisible();
     void textChanged();
+    // What decides the look of the whole box beside the bytes of its lines: the view, the
+    // bars and a shown selection. While it stands as last painted, a change redraws only the
+    // rows whose lines were laid out afresh; otherwise the whole box.
+    struct ViewKey {
+        int firstRow, firstCol, lines, widest, height, width, selStart, selLength;
+        TextLayout::Mode mode;
+        int wrapWidth;
+        friend bool operator==(const ViewKey&, const ViewKey&) = default;
+    };
+    ViewKey viewKey() const;
+    void invalidateView();
+    void noteRelaid(TextLayout::Relaid r);
 
     TextLayout::Mode layoutMode() const;
     // Lays the text out again when the mode or the wrap width changed (e.g. after a resize).
@@ -150,6 +163,9 @@ class TextBox : public Control {
     bool atLineEnd_ = false;
     std::unique_ptr<Layout> layout_;
     UndoHistory history_;
+    mutable std::optional<ViewKey> paintedView_;  // as the last paint left the screen
+    int changedFirst_ = 0;  // display lines [first, end) laid out afresh since the last report
+    int changedEnd_ = 0;
 };
 
 // Held through a pointer so that the const drawing functions may lay the text out again

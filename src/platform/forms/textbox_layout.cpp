@@ -84,11 +84,12 @@ void TextLayout::reset(const std::string& text, Mode mode, int wrapWidth) {
     }
 }
 
-void TextLayout::update(const std::string& text, int from, int removed, int inserted) {
+TextLayout::Relaid TextLayout::update(const std::string& text, int from, int removed,
+                                      int inserted) {
     if (mode_ == Mode::Single) {
         int next = 0;
         lines_.assign(1, layOne(text, 0, next));
-        return;
+        return {0, 1};
     }
     const int n = static_cast<int>(text.size());
     const int delta = inserted - removed;
@@ -127,10 +128,11 @@ void TextLayout::update(const std::string& text, int from, int removed, int inse
         if (meets(pos)) break;
     }
 
+    const Relaid relaid{r, static_cast<int>(fresh.size())};
     if (meet < 0) {
         lines_.resize(static_cast<std::size_t>(r));
         lines_.insert(lines_.end(), fresh.begin(), fresh.end());
-        return;
+        return relaid;
     }
     lines_.erase(lines_.begin() + r, lines_.begin() + meet);
     lines_.insert(lines_.begin() + r, fresh.begin(), fresh.end());
@@ -141,6 +143,7 @@ void TextLayout::update(const std::string& text, int from, int removed, int inse
             it->end += delta;
         }
     }
+    return relaid;
 }
 
 int TextLayout::lineOf(int pos) const {

@@ -27,10 +27,16 @@ class TextLayout {
 
     // Lays out the whole text. `wrapWidth` (at least 1) matters only in Wrap mode.
     void reset(const std::string& text, Mode mode, int wrapWidth);
+    // The lines [first, first + count) that an update laid out afresh. Where the count of
+    // lines stayed the same, every other line shows the same bytes as before.
+    struct Relaid {
+        int first = 0;
+        int count = 0;
+    };
     // The text changed: `removed` bytes at `from` were replaced by `inserted` bytes (`text` is
     // the new text). Re-lays out from a little before the change until the new lines meet the
     // old ones again, so the cost follows the size of the change, not of the text.
-    void update(const std::string& text, int from, int removed, int inserted);
+    Relaid update(const std::string& text, int from, int removed, int inserted);
 
     Mode mode() const { return mode_; }
     int wrapWidth() const { return width_; }

@@ -37,6 +37,7 @@ void TextBox::paintBars(Painter& p, const Rect& a) const {
 
 void TextBox::paint(Painter& p) const {
     sync();
+    paintedView_ = viewKey();
     const Colour textFg = enabled() ? fg() : lookColour(look::DisabledFg);
     const Colour textBg = bg();
     if (border_) paintBorder(p, fg(), textBg);
@@ -51,7 +52,11 @@ void TextBox::paint(Painter& p) const {
     const int selEnd = selStart_ + selLength_;
     const Cell blank{' ', textFg, textBg};
     std::vector<Cell> row(static_cast<std::size_t>(a.width));
+    // Rows outside what is being composed are left alone.
+    const int clipTop = p.clip().top - p.origin().row,
+              clipBottom = p.clip().bottom() - p.origin().row;
     for (int r = 0; r < a.height; ++r) {
+        if (a.top + r < clipTop || a.top + r >= clipBottom) continue;
         fillCells(row.data(), row.size(), blank);
         if (first + r < count) {
             const DisplayLine& l = layout_->line(first + r);

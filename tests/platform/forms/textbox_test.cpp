@@ -228,6 +228,26 @@ TEST_F(TextBoxTest, TypingRewrapsTheFollowingLines) {
     EXPECT_EQ(cells(2, 10), "eeee      ");
 }
 
+// The same, while the view, the count of lines and the widest line stay as they were: only
+// the rows laid out afresh are composed again (each step is checked against a full
+// composition), and every one of them that changed shows it.
+TEST_F(TextBoxTest, TypingRedrawsEveryRewrappedRow) {
+    TextBox& b = open(Shape::Wrap, 6, 11);
+    // The last line, with blanks hanging past the edge, stays the widest.
+    b.setText("aaaa bbbb cccc dddd eeee\r\nw" + std::string(20, ' ') + "w");
+    b.setSelStart(0);
+    h.runUntilIdle();
+    h.type("xx");
+    EXPECT_EQ(cells(0, 10), "xxaaaa    ");
+    EXPECT_EQ(cells(1, 10), "bbbb cccc ");
+    EXPECT_EQ(cells(2, 10), "dddd eeee ");
+    press(key::Backspace);
+    press(key::Backspace);
+    EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
+    EXPECT_EQ(cells(1, 10), "cccc dddd ");
+    EXPECT_EQ(cells(2, 10), "eeee      ");
+}
+
 TEST_F(TextBoxTest, LineBreaksKeepTheirBytesAndCountAsOneStep) {
     TextBox& b = open(Shape::Wide);
     const std::string text = "ab\r\ncd\ref\ngh";
