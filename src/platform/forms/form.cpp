@@ -428,7 +428,10 @@ void Form::paint(Painter& screen, bool active) const {
         Colour bf = active ? lookColour(look::BorderFg) : lookColour(look::DisabledFg);
         screen.fill(local, ' ', bf, bb);
         screen.box(local, bf, bb);
-        if (style_.titleBar && !caption_.empty()) {
+        // A composition of some rows only skips a title row outside them.
+        const bool titleRow =
+            local.top >= screen.clip().top - o.row && local.top < screen.clip().bottom() - o.row;
+        if (style_.titleBar && !caption_.empty() && titleRow) {
             Colour tb = lookColour(active ? look::TitleBg : look::MenuBg);
             Colour tf = lookColour(active ? look::TitleFg : look::MenuFg);
             std::string t = " " + caption_ + " ";

@@ -99,6 +99,7 @@ void Form::paintMenuBar(Painter& screen) const {
     Point o = screen.origin();
     Rect client = clientRect();
     int row = client.top - 1 - o.row;
+    if (client.top - 1 < screen.clip().top || client.top - 1 >= screen.clip().bottom()) return;
     Colour b = lookColour(look::MenuBg), f = lookColour(look::MenuFg);
     Colour a = lookColour(look::AccessKeyFg);
     screen.fill({row, client.left - o.col, 1, client.width}, ' ', f, b);

@@ -70,6 +70,7 @@ void TextLayout::reset(const std::string& text, Mode mode, int wrapWidth) {
     mode_ = mode;
     width_ = std::max(1, wrapWidth);
     lines_.clear();
+    widest_ = -1;
     const int n = static_cast<int>(text.size());
     int pos = 0;
     for (;;) {
@@ -89,6 +90,7 @@ TextLayout::Relaid TextLayout::update(const std::string& text, int from, int rem
     if (mode_ == Mode::Single) {
         int next = 0;
         lines_.assign(1, layOne(text, 0, next));
+        widest_ = lines_[0].width;
         return {0, 1};
     }
     const int n = static_cast<int>(text.size());
@@ -129,6 +131,13 @@ TextLayout::Relaid TextLayout::update(const std::string& text, int from, int rem
     }
 
     const Relaid relaid{r, static_cast<int>(fresh.size())};
+    // The widest width stands unless a line as wide as it is replaced; new lines can only
+    // raise it.
+    const auto goneEnd = meet < 0 ? lines_.end() : lines_.begin() + meet;
+    for (auto it = lines_.begin() + r; it != goneEnd && widest_ >= 0; ++it)
+        if (it->width >= widest_) widest_ = -1;
+    if (widest_ >= 0)
+        for (const DisplayLine& l : fresh) widest_ = std::max(widest_, l.width);
     if (meet < 0) {
         lines_.resize(static_cast<std::size_t>(r));
         lines_.insert(lines_.end(), fresh.begin(), fresh.end());
@@ -171,9 +180,11 @@ int TextLayout::positionAt(const std::string& text, int i, int col) const {
 }
 
 int TextLayout::widest() const {
-    int w = 0;
-    for (const DisplayLine& l : lines_) w = std::max(w, l.width);
-    return w;
+    if (widest_ < 0) {
+        widest_ = 0;
+        for (const DisplayLine& l : lines_) widest_ = std::max(widest_, l.width);
+    }
+    return widest_;
 }
 
 }  // namespace scrivex

@@ -61,6 +61,9 @@ class TextLayout {
     Mode mode_ = Mode::Single;
     int width_ = 1;
     std::vector<DisplayLine> lines_{DisplayLine{}};
+    // The widest line's width, kept through edits that neither shorten nor remove the widest
+    // line; -1 when it must be counted again.
+    mutable int widest_ = 0;
 };
 
 // Display width of byte `c` standing at column `col`.

@@ -556,17 +556,36 @@ TEST(TextLayoutTest, IncrementalUpdateMatchesFullLayout) {
             for (int i = 0; i < len; ++i)
                 ins += alphabet[std::uniform_int_distribution<std::size_t>(
                     0, alphabet.size() - 1)(rng)];
+            const std::string before = text;
+            std::vector<std::string> shown;
+            for (int i = 0; i < live.lineCount(); ++i)
+                shown.push_back(
+                    before.substr(static_cast<std::size_t>(live.line(i).start),
+                                  static_cast<std::size_t>(live.line(i).end - live.line(i).start)));
             text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(removed), ins);
-            live.update(text, from, removed, static_cast<int>(ins.size()));
+            const TextLayout::Relaid relaid =
+                live.update(text, from, removed, static_cast<int>(ins.size()));
 
             TextLayout fresh;
             fresh.reset(text, mode, 9);
             ASSERT_EQ(live.lineCount(), fresh.lineCount()) << "step " << step;
+            ASSERT_EQ(live.widest(), fresh.widest()) << "step " << step;
             for (int i = 0; i < fresh.lineCount(); ++i) {
                 ASSERT_EQ(live.line(i).start, fresh.line(i).start) << "step " << step;
                 ASSERT_EQ(live.line(i).end, fresh.line(i).end) << "step " << step;
                 ASSERT_EQ(live.line(i).width, fresh.line(i).width) << "step " << step;
             }
+            // With as many lines as before, a line outside the ones laid out afresh shows
+            // what it showed: only those rows need drawing again.
+            if (static_cast<int>(shown.size()) == live.lineCount())
+                for (int i = 0; i < live.lineCount(); ++i) {
+                    if (i >= relaid.first && i < relaid.first + relaid.count) continue;
+                    ASSERT_EQ(text.substr(
+                                  static_cast<std::size_t>(live.line(i).start),
+                                  static_cast<std::size_t>(live.line(i).end - live.line(i).start)),
+                              shown[static_cast<std::size_t>(i)])
+                        << "step " << step << " line " << i;
+                }
         }
     }
 }
