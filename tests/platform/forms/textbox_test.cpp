@@ -211,41 +211,28 @@ TEST_F(TextBoxTest, WordWrapAtTheLastSpaceThatFits) {
     EXPECT_EQ(h.screen().caretShown(), (Point{0, 9}));
 }
 
+// Each step is also checked against a full composition: with the widest line growing the
+// whole box is drawn again; with a wider last line (blanks hanging past the edge) the view,
+// the count of lines and the widest stay, so only the rows laid out afresh are drawn, and
+// every one of them that changed must show it.
 TEST_F(TextBoxTest, TypingRewrapsTheFollowingLines) {
-    TextBox& b = open(Shape::Wrap, 6, 11);
-    b.setText("aaaa bbbb cccc dddd eeee");
-    h.runUntilIdle();
-    EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
-    b.setSelStart(0);
-    h.type("xx");  // "xxaaaa" pushes "bbbb" to the next row, and so on
-    EXPECT_EQ(cells(0, 10), "xxaaaa    ");
-    EXPECT_EQ(cells(1, 10), "bbbb cccc ");
-    EXPECT_EQ(cells(2, 10), "dddd eeee ");
-    press(key::Backspace);
-    press(key::Backspace);
-    EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
-    EXPECT_EQ(cells(1, 10), "cccc dddd ");
-    EXPECT_EQ(cells(2, 10), "eeee      ");
-}
-
-// The same, while the view, the count of lines and the widest line stay as they were: only
-// the rows laid out afresh are composed again (each step is checked against a full
-// composition), and every one of them that changed shows it.
-TEST_F(TextBoxTest, TypingRedrawsEveryRewrappedRow) {
-    TextBox& b = open(Shape::Wrap, 6, 11);
-    // The last line, with blanks hanging past the edge, stays the widest.
-    b.setText("aaaa bbbb cccc dddd eeee\r\nw" + std::string(20, ' ') + "w");
-    b.setSelStart(0);
-    h.runUntilIdle();
-    h.type("xx");
-    EXPECT_EQ(cells(0, 10), "xxaaaa    ");
-    EXPECT_EQ(cells(1, 10), "bbbb cccc ");
-    EXPECT_EQ(cells(2, 10), "dddd eeee ");
-    press(key::Backspace);
-    press(key::Backspace);
-    EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
-    EXPECT_EQ(cells(1, 10), "cccc dddd ");
-    EXPECT_EQ(cells(2, 10), "eeee      ");
+    const std::string paragraph = "aaaa bbbb cccc dddd eeee";
+    for (const std::string& text : {paragraph, paragraph + "\r\nw" + std::string(20, ' ') + "w"}) {
+        TextBox& b = open(Shape::Wrap, 6, 11);
+        b.setText(text);
+        h.runUntilIdle();
+        EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
+        b.setSelStart(0);
+        h.type("xx");  // "xxaaaa" pushes "bbbb" to the next row, and so on
+        EXPECT_EQ(cells(0, 10), "xxaaaa    ");
+        EXPECT_EQ(cells(1, 10), "bbbb cccc ");
+        EXPECT_EQ(cells(2, 10), "dddd eeee ");
+        press(key::Backspace);
+        press(key::Backspace);
+        EXPECT_EQ(cells(0, 10), "aaaa bbbb ");
+        EXPECT_EQ(cells(1, 10), "cccc dddd ");
+        EXPECT_EQ(cells(2, 10), "eeee      ");
+    }
 }
 
 TEST_F(TextBoxTest, LineBreaksKeepTheirBytesAndCountAsOneStep) {
