@@ -458,6 +458,7 @@ void Application::present() {
         lookKey(lookKeyScratch_);
         if (lookKeyScratch_ != lookKey_) damage_.whole = true;
     }
+    FrameRows changed;
     if (damage_.whole || frame_.rows() != screenRows() || frame_.cols() != screenCols()) {
         compose();
     } else {
@@ -466,11 +467,12 @@ void Application::present() {
         damage_ = {false, {}};
         dirty_ = false;
         if (checkPartial_) checkPartial(area);
+        changed = {area.top, area.empty() ? area.top : area.bottom()};
     }
     std::optional<Point> caret;
     if (Form* f = activeForm()) caret = f->caret();
     // The terminal's own diff decides what changed; it sends nothing for an unchanged frame.
-    terminal_.present(frame_, caret);
+    terminal_.present(frame_, caret, changed);
 }
 
 void Application::checkPartial(const Rect& area) {

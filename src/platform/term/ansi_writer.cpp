@@ -47,6 +47,7 @@ void AnsiWriter::resize(int rows, int cols) {
     target_.resize(rows, cols);
     shown_.resize(rows, cols);
     damage_.assign(static_cast<std::size_t>(target_.rows()), {});
+    targetSet_ = false;
     invalidate();
 }
 
@@ -58,9 +59,12 @@ void AnsiWriter::invalidate() {
     state_ = {};
 }
 
-void AnsiWriter::setFrame(const CellBuffer& frame) {
+void AnsiWriter::setFrame(const CellBuffer& frame, FrameRows changed) {
     const bool sameSize = frame.rows() == rows() && frame.cols() == cols();
-    for (int r = 0; r < rows(); ++r) {
+    const int first = targetSet_ && sameSize ? std::max(0, changed.first) : 0;
+    const int end = targetSet_ && sameSize ? std::min(rows(), changed.end) : rows();
+    targetSet_ = true;
+    for (int r = first; r < end; ++r) {
         // Most rows of most frames are as before: one comparison of the whole row's bytes
         // skips them (a row that differs only in colour bits above 15 is looked at cell by
         // cell and found unchanged).

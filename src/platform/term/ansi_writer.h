@@ -30,8 +30,9 @@ class AnsiWriter {
     void invalidate();
 
     // Sets what the terminal should show; a frame of another size is clipped or padded with
-    // blanks. Only the rows' changed ranges are marked damaged.
-    void setFrame(const CellBuffer& frame);
+    // blanks. Only the rows' changed ranges are marked damaged. Rows outside `rows` are taken
+    // to be as in the last frame (unless the writer was resized since).
+    void setFrame(const CellBuffer& frame, FrameRows rows = {});
     void setCaret(std::optional<Point> caret) { caret_ = caret; }
 
     // The bytes that bring the terminal from what it shows to the frame, as one string for one
@@ -95,7 +96,8 @@ class AnsiWriter {
     std::optional<Point> caret_;
     bool caretShown_ = true;  // the terminal's caret state; unknown at first, so it is sent
     bool caretKnown_ = false;
-    bool clean_ = false;  // false: the terminal's attributes are unknown
+    bool clean_ = false;      // false: the terminal's attributes are unknown
+    bool targetSet_ = false;  // false: no frame since the last resize, every row is compared
     State state_;
     std::string out_;
     OutputStats stats_;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/base/errors.h"
 #include "platform/term/ansi_writer.h"
 
 namespace scrivex {
@@ -18,7 +19,7 @@ void HeadlessScreen::emulate(const TerminalCaps& caps) {
     sent_.clear();
 }
 
-void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret) {
+void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret, FrameRows rows) {
     std::uint64_t changed = 0;
     const bool sameSize = shown_.rows() == rows_ && shown_.cols() == cols_;
     if (!sameSize) shown_.resize(rows_, cols_);
@@ -27,6 +28,9 @@ void HeadlessScreen::present(const CellBuffer& frame, std::optional<Point> caret
         if (sameFrame && cols_ > 0 &&
             std::memcmp(&frame.at(r, 0), &shown_.at(r, 0), sizeof(Cell) * cols_) == 0)
             continue;
+        if (presentedOnce_ && sameFrame && (r < rows.first || r >= rows.end))
+            throw ProgrammingError("row " + std::to_string(r) +
+                                   " changed outside the rows said to have changed");
         for (int c = 0; c < cols_; ++c) {
             const Cell next = frame.inside(r, c) ? frame.at(r, c) : Cell{};
             Cell& have = shown_.at(r, c);

@@ -27,7 +27,10 @@ class HeadlessScreen final : public Terminal {
 
     int rows() const override { return rows_; }
     int cols() const override { return cols_; }
-    void present(const CellBuffer& frame, std::optional<Point> caret) override;
+    using Terminal::present;
+    // A row outside `changed` that differs from what is shown breaks the caller's promise:
+    // ProgrammingError.
+    void present(const CellBuffer& frame, std::optional<Point> caret, FrameRows changed) override;
     std::optional<InputEvent> readEvent(int timeoutMs) override;  // never waits
     void beep() override { ++beeps_; }
     void suspend() override { ++suspends_; }

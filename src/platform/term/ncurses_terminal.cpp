@@ -187,9 +187,10 @@ class NcursesTerminal final : public Terminal {
     int rows() const override { return rows_; }
     int cols() const override { return cols_; }
 
-    void present(const CellBuffer& frame, std::optional<Point> caret) override {
+    using Terminal::present;
+    void present(const CellBuffer& frame, std::optional<Point> caret, FrameRows rows) override {
         if (suspended_) return;
-        writer_.setFrame(frame);
+        writer_.setFrame(frame, rows);
         writer_.setCaret(caret);
         writeAll(writer_.flush());
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ struct OutputStats {
     std::uint64_t cellsSkipped = 0;
 };
 
+// The rows [first, end) of a frame that can differ from the frame presented before it.
+struct FrameRows {
+    int first = 0;
+    int end = std::numeric_limits<int>::max();
+};
+
 class Terminal {
   public:
     Terminal() = default;
@@ -34,8 +41,13 @@ class Terminal {
 
     // Makes the screen show `frame` (which has rows() x cols() cells; a frame of another size
     // is clipped or padded) with the caret at `caret`, or hidden. Sends only what changed.
-    // Never throws.
-    virtual void present(const CellBuffer& frame, std::optional<Point> caret) = 0;
+    // Never throws. Rows outside `changed` hold the cells of the frame presented last, so
+    // they are not compared again.
+    virtual void present(const CellBuffer& frame, std::optional<Point> caret,
+                         FrameRows changed) = 0;
+    void present(const CellBuffer& frame, std::optional<Point> caret) {
+        present(frame, caret, FrameRows{});
+    }
 
     // Waits up to timeoutMs (-1 forever, 0 poll) for the next input event.
     virtual std::optional<InputEvent> readEvent(int timeoutMs) = 0;

@@ -136,8 +136,8 @@ class WatchingTerminal final : public Terminal {
     explicit WatchingTerminal(Terminal& inner) : inner_(inner) {}
     int rows() const override { return inner_.rows(); }
     int cols() const override { return inner_.cols(); }
-    void present(const CellBuffer& frame, std::optional<Point> caret) override {
-        inner_.present(frame, caret);
+    void present(const CellBuffer& frame, std::optional<Point> caret, FrameRows rows) override {
+        inner_.present(frame, caret, rows);
     }
     std::optional<InputEvent> readEvent(int timeoutMs) override {
         std::optional<InputEvent> e = inner_.readEvent(timeoutMs);

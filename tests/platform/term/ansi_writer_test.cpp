@@ -70,8 +70,8 @@ struct Replay {
     std::size_t lastBytes = 0;
     Replay(TerminalCaps caps, int rows, int cols)
         : writer(caps, rows, cols), term(rows, cols, caps.colourMode, caps.bce) {}
-    void show(const CellBuffer& frame, std::optional<Point> caret) {
-        writer.setFrame(frame);
+    void show(const CellBuffer& frame, std::optional<Point> caret, FrameRows rows = {}) {
+        writer.setFrame(frame, rows);
         writer.setCaret(caret);
         const std::string& out = writer.flush();
         lastBytes = out.size();
@@ -357,6 +357,26 @@ TEST(AnsiWriter, FramesOfAnotherSizeAreClippedOrPadded) {
     rp.show(big, Point{3, 5});
     EXPECT_TRUE(
         showsFrame(rp.term.grid(), CellBuffer(4, 6, Cell{'x', 2, 1}), ColourMode::Indexed256));
+}
+
+// Rows said to be unchanged are not compared; after a resize every row is, whatever the
+// caller says, since the writer then holds no frame to keep rows of.
+TEST(AnsiWriter, RowsOutsideTheChangedOnesAreNotCompared) {
+    Replay rp(TerminalCaps::xterm256(), 4, 6);
+    CellBuffer f(4, 6, Cell{'a', 7, 0});
+    rp.show(f, std::nullopt, FrameRows{0, 0});
+    EXPECT_TRUE(showsFrame(rp.term.grid(), f, ColourMode::Indexed256));
+    f.at(1, 2) = Cell{'b', 7, 0};
+    f.at(3, 0) = Cell{'c', 7, 0};
+    rp.show(f, std::nullopt, FrameRows{1, 2});
+    CellBuffer want(4, 6, Cell{'a', 7, 0});
+    want.at(1, 2) = Cell{'b', 7, 0};
+    EXPECT_TRUE(showsFrame(rp.term.grid(), want, ColourMode::Indexed256));
+
+    rp.writer.resize(4, 6);
+    rp.term = GridTerminal(4, 6, ColourMode::Indexed256, true);
+    rp.show(f, std::nullopt, FrameRows{0, 0});
+    EXPECT_TRUE(showsFrame(rp.term.grid(), f, ColourMode::Indexed256));
 }
 
 }  // namespace
