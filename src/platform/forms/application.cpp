@@ -454,6 +454,8 @@ void Application::composeArea(const Rect& clip) {
 void Application::present() {
     // Most keys change one control: only its area is composed again, unless something that
     // decides the whole screen's look changed too.
+    // An open drop-down shows items, which report no changes of their own.
+    if (Form* f = activeForm(); f && f->menuOpen()) damage_.whole = true;
     if (!damage_.whole && frame_.rows() == screenRows() && frame_.cols() == screenCols()) {
         lookKey(lookKeyScratch_);
         if (lookKeyScratch_ != lookKey_) damage_.whole = true;

@@ -49,11 +49,17 @@ int stepSelectable(const std::vector<MenuItem*>& items, int from, int step) {
 void Form::appendLookKey(std::vector<std::intptr_t>& key) const {
     key.insert(key.end(), {rect_.top, rect_.left, rect_.height, rect_.width,
                            static_cast<std::intptr_t>(state_), visible_,
-                           reinterpret_cast<std::intptr_t>(active_), menu_->title, menu_->dropped,
-                           menu_->item});
-    for (const auto& t : menuBar_.titles())
-        key.push_back((t->enabled() ? 1 : 0) | (t->visible() ? 2 : 0) |
-                      static_cast<std::intptr_t>(t->label().size()) << 2);
+                           reinterpret_cast<std::intptr_t>(active_),
+                           reinterpret_cast<std::intptr_t>(defaultButton_), menu_->title,
+                           menu_->dropped, menu_->item});
+    // Menu items report no changes, so the bar's titles go in whole: their states and a
+    // digest of their captions.
+    for (const auto& t : menuBar_.titles()) {
+        std::uint64_t digest = 14695981039346656037u;
+        for (unsigned char c : t->caption()) digest = (digest ^ c) * 1099511628211u;
+        key.push_back((t->enabled() ? 1 : 0) | (t->visible() ? 2 : 0));
+        key.push_back(static_cast<std::intptr_t>(digest));
+    }
 }
 
 bool Form::menuOpen() const {

@@ -200,6 +200,18 @@ TEST_F(MenuTest, MouseOpensTitlesAndChoosesItems) {
     EXPECT_EQ(f->log.size(), 3u);
 }
 
+// Menu items report no changes of their own; a title changed by a reaction still shows at
+// once, also when its new caption is as long as the old one.
+TEST_F(MenuTest, ATitleChangedByAReactionShowsAtOnce) {
+    const int row = f->clientRect().top - 1;
+    for (const char* caption : {"&Fila", "&Documents", "&Edit"}) {
+        h.run([&] { f->menu("mnuEdit").setCaption(caption); });
+        EXPECT_NE(h.row(row).find(std::string(caption).substr(1)), std::string::npos) << caption;
+    }
+    h.run([&] { f->menu("mnuFile").setEnabled(false); });
+    EXPECT_EQ(h.cell(row, h.find("File").col).fg, h.app().appearance().get(look::DisabledFg));
+}
+
 TEST_F(MenuTest, MenuArraysGrowAtRunTime) {
     MenuItem& second = f->menuBar().loadElement("MNUFILERECENT", 1);
     second.setCaption("2 second");
