@@ -377,7 +377,6 @@ int Application::nextTimerWait() const {
 // --- Screen ---
 
 void Application::invalidate(const Rect& area) {
-    dirty_ = true;
     settled_ = false;
     if (damage_.whole || area.empty()) return;
     Rect& d = damage_.area;
@@ -409,7 +408,6 @@ const CellBuffer& Application::compose() {
     composeArea({0, 0, frame_.rows(), frame_.cols()});
     lookKey(lookKey_);
     damage_ = {false, {}};
-    dirty_ = false;
     return frame_;
 }
 
@@ -453,21 +451,21 @@ void Application::composeArea(const Rect& clip) {
 
 void Application::present() {
     // Most keys change one control: only its area is composed again, unless something that
-    // decides the whole screen's look changed too.
-    // An open drop-down shows items, which report no changes of their own.
+    // decides the whole screen's look changed too. An open drop-down shows menu items, which
+    // report no changes of their own.
     if (Form* f = activeForm(); f && f->menuOpen()) damage_.whole = true;
-    if (!damage_.whole && frame_.rows() == screenRows() && frame_.cols() == screenCols()) {
+    if (frame_.rows() != screenRows() || frame_.cols() != screenCols()) damage_.whole = true;
+    if (!damage_.whole) {
         lookKey(lookKeyScratch_);
         if (lookKeyScratch_ != lookKey_) damage_.whole = true;
     }
     FrameRows changed;
-    if (damage_.whole || frame_.rows() != screenRows() || frame_.cols() != screenCols()) {
+    if (damage_.whole) {
         compose();
     } else {
         const Rect area = damage_.area;
         if (!area.empty()) composeArea(area);
         damage_ = {false, {}};
-        dirty_ = false;
         if (checkPartial_) checkPartial(area);
         changed = {area.top, area.empty() ? area.top : area.bottom()};
     }

@@ -107,7 +107,6 @@ class Application {
     const CellBuffer& compose();
     // Everything on the screen must be composed again.
     void invalidate() {
-        dirty_ = true;
         settled_ = false;
         damage_.whole = true;
     }
@@ -180,7 +179,6 @@ class Application {
     CellBuffer frame_;
     Form* mouseOwner_ = nullptr;  // the window that got the press, for drag and release
     int reactionDepth_ = 0;       // > 0 while an event or timer is being handled
-    bool dirty_ = true;
     // What must be composed again: everything, or the bounding box of the reported areas.
     struct Damage {
         bool whole = true;

@@ -123,12 +123,7 @@ void Control::raiseChange() {
 }
 
 void Control::invalidate() const {
-    if (Application* a = form_.attachedApp()) {
-        if (drawsBeyondItsArea())
-            a->invalidate();
-        else
-            a->invalidate(screenRect());
-    }
+    invalidate({0, 0, rect_.height, rect_.width});
 }
 
 void Control::invalidate(const Rect& part) const {
