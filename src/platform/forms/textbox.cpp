@@ -220,7 +220,7 @@ TextBox::ViewKey TextBox::viewKey() const {
     return {firstRow_,
             wordWrap() ? 0 : firstCol_,
             layout_->lineCount(),
-            layout_->widest(),
+            hasHBar() ? layout_->widest() : 0,  // shown only by the horizontal bar
             height(),
             width(),
             showSel ? selStart_ : -1,

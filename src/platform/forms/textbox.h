@@ -103,8 +103,9 @@ class TextBox : public Control {
     void ensureCaretVisible();
     void textChanged();
     // What decides the look of the whole box beside the bytes of its lines: the view, the
-    // bars and a shown selection. While it stands as last painted, a change redraws only the
-    // rows whose lines were laid out afresh; otherwise the whole box.
+    // bars (the widest line only where a horizontal bar shows it) and a shown selection. While it
+    // stands as last painted, a change redraws only the rows whose lines were laid out afresh;
+    // otherwise the whole box.
     struct ViewKey {
         int firstRow, firstCol, lines, widest, height, width, selStart, selLength;
         TextLayout::Mode mode;

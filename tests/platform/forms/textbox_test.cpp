@@ -211,10 +211,10 @@ TEST_F(TextBoxTest, WordWrapAtTheLastSpaceThatFits) {
     EXPECT_EQ(h.screen().caretShown(), (Point{0, 9}));
 }
 
-// Each step is also checked against a full composition: with the widest line growing the
-// whole box is drawn again; with a wider last line (blanks hanging past the edge) the view,
-// the count of lines and the widest stay, so only the rows laid out afresh are drawn, and
-// every one of them that changed must show it.
+// Each step is also checked against a full composition. The view and the count of lines
+// stay, so only the rows laid out afresh are drawn, whether the widest line grows (a
+// word-wrap box shows it nowhere) or a wider last line (blanks hanging past the edge) keeps
+// it; every row that changed must show it.
 TEST_F(TextBoxTest, TypingRewrapsTheFollowingLines) {
     const std::string paragraph = "aaaa bbbb cccc dddd eeee";
     for (const std::string& text : {paragraph, paragraph + "\r\nw" + std::string(20, ' ') + "w"}) {
@@ -386,6 +386,24 @@ TEST_F(TextBoxTest, KeyPressMayChangeOrSwallowTheCharacter) {
 }
 
 // The wide box jumps sideways by half its width, so the caret lands in the middle of the view.
+// Typing that widens the widest line while the view stands still moves the horizontal
+// thumb (checked, as every step, against a full composition).
+TEST_F(TextBoxTest, WideningTheWidestLineMovesTheHorizontalThumb) {
+    TextBox& b = open(Shape::Wide, 4, 21);  // 20 text columns, the bar on row 3
+    b.setText(std::string(30, 'a') + "\r\nshort");
+    for (int i = 0; i < 20; ++i) press(key::Right);
+    ASSERT_EQ(b.firstCol(), 10);
+    auto thumb = [&] {
+        for (int c = 1; c < 20; ++c)
+            if (h.cell(3, c).ch == 219) return c;
+        return -1;
+    };
+    const int before = thumb();
+    h.type(std::string(9, 'x'));
+    EXPECT_EQ(b.firstCol(), 10);
+    EXPECT_LT(thumb(), before);
+}
+
 TEST_F(TextBoxTest, WideBoxScrollsSidewaysInSteps) {
     TextBox& b = open(Shape::Wide, 4, 21);  // 20 text columns, 3 rows, a jump of 10
     h.type(std::string(19, 'a'));
